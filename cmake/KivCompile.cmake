@@ -1,0 +1,18 @@
+# Compiler settings of every target. Audio must be bit-exact: no contraction into fused
+# multiply-adds, no fast-math, and SSE arithmetic rather than x87 on 32-bit x86.
+add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+if(KIV_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$" OR CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
+# Where deliverables land: dist/<platform>/.
+if(NOT KIV_PLATFORM)
+  string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" KIV_PLATFORM)
+  if(KIV_PLATFORM STREQUAL "linux-amd64")
+    set(KIV_PLATFORM "linux-x86_64")
+  endif()
+endif()
+set(KIV_DIST_DIR "${CMAKE_SOURCE_DIR}/dist/${KIV_PLATFORM}" CACHE PATH "Deliverables folder")

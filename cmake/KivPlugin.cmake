@@ -1,0 +1,21 @@
+# kiv_add_plugin(<library name> <core object library>): a plug-in library exporting only
+# main, built from the plug-in's core objects, the frame and the plug-in interface.
+function(kiv_add_plugin name core)
+  add_library(${name} MODULE ${ARGN})
+  target_link_libraries(${name} PRIVATE ${core} kiv_frame kiv_vst)
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY "${KIV_DIST_DIR}"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${name} PRIVATE
+    -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin-exports.map
+    -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+endfunction()
+
+# Plug-in code: hidden symbols, no exceptions or run-time type information.
+function(kiv_plugin_code target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+endfunction()

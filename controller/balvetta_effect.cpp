@@ -1,0 +1,168 @@
+#include "controller/balvetta_effect.h"
+
+#include <cmath>
+
+namespace {
+
+// Mid against side: the side level may be far smaller than the mid level before it counts.
+const IndicatorThresholds midSideThresholds = {0.00001, 0.0000001, 0.00001, 0.0000001};
+const IndicatorThresholds leftRightThresholds = {0.00001, 0.00001, 0.00001, 0.00001};
+
+// Every step of the matrix is computed in double and rounded to float once, when stored.
+inline float product(float a, float b) { return static_cast<float>(static_cast<double>(a) * b); }
+
+inline float addAbs(float accumulator, float a, float b, double sign) {
+    return static_cast<float>(accumulator + std::fabs(static_cast<double>(a) + sign * b));
+}
+
+}  // namespace
+
+BalvettaEffect::BalvettaEffect(audioMasterCallback audioMaster)
+    : EffectFrame(audioMaster, kNumPrograms, balvettaDescription) {
+    canProcessReplacing();
+    hasVu();
+    updateLatencyBlocks();
+    createPrograms();
+    startUp();
+}
+
+void BalvettaEffect::deriveWorkingValues(VstInt32 index, float a) {
+    const double value = a;
+    switch (index) {
+        case kWidth:
+            widthFactor = static_cast<float>((2.0 * value) * (2.0 * value) * 0.5);
+            break;
+        case kGain:
+            gainFactor = static_cast<float>(std::pow(10.0, (value - 0.5) * 1.2));
+            break;
+        case kBalance:
+            balanceLeft = static_cast<float>(2.0 * value);
+            balanceRight = static_cast<float>(2.0 * (1.0 - value));
+            break;
+        case kStability:
+            stabilityLeft = static_cast<float>(2.0 * value);
+            stabilityRight = static_cast<float>(2.0 * (1.0 - value));
+            break;
+        case kCenterPos: {
+            const float t = static_cast<float>(0.5 * value + 0.25);
+            centerLeft = static_cast<float>(2.0 * t);
+            centerRight = static_cast<float>(2.0 * (1.0 - t));
+            break;
+        }
+        default:  // the switches are tested as stored
+            break;
+    }
+}
+
+void BalvettaEffect::setProgram(VstInt32 index) { applyProgram(index, balvettaProgramOrder); }
+
+void BalvettaEffect::getParameterDisplay(VstInt32 index, char* text) {
+    const double value = getParameter(index);
+    switch (index) {
+        case kWidth:
+            return float2string(static_cast<float>(widthFactor * 100.0), text);
+        case kGain:
+            return float2string(static_cast<float>((value - 0.5) * 24.0), text);
+        case kBalance:
+            return float2string(balanceLeft, text);
+        case kStability:
+            return float2string(stabilityLeft, text);
+        case kCenterPos:
+            return float2string(centerLeft, text);
+        case kProcess:
+        case kPhase:
+        case kInvertLeft:
+        case kInvertRight:
+            return float2string(static_cast<float>(value), text);
+        default:
+            return;
+    }
+}
+
+void BalvettaEffect::suspend() {
+    updateLatencyBlocks();
+    midSideHistory.restart(latencyBlocks);
+    leftRightHistory.restart(latencyBlocks);
+    midSideHistory.clear();
+    leftRightHistory.clear();
+    sumLevel = differenceLevel = leftLevel = rightLevel = 0.0f;
+}
+
+void BalvettaEffect::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    run<true>(inputs, outputs, sampleFrames);
+}
+
+void BalvettaEffect::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    run<false>(inputs, outputs, sampleFrames);
+}
+
+template <bool accumulate>
+void BalvettaEffect::run(float** inputs, float** outputs, VstInt32 frames) {
+    // A block without frames plays nothing and is not measured.
+    if (frames <= 0) return;
+    const float* inLeft = inputs[0];
+    const float* inRight = inputs[1];
+    float* outLeft = outputs[0];
+    float* outRight = outputs[1];
+    auto emit = [&](VstInt32 i, float left, float right) {
+        if (accumulate) {
+            outLeft[i] += left;
+            outRight[i] += right;
+        } else {
+            outLeft[i] = left;
+            outRight[i] = right;
+        }
+    };
+
+    float sum = 0.0f, difference = 0.0f, left = 0.0f, right = 0.0f;
+    if (parameterValue[kProcess] >= 0.5f) {
+        const float gain = gainFactor;
+        const float gainLeft = parameterValue[kInvertLeft] >= 0.5f ? -gain : gain;
+        const float gainRight = parameterValue[kInvertRight] >= 0.5f ? -gain : gain;
+        const bool swap = parameterValue[kPhase] > 0.5f;
+        const double width = widthFactor;
+        const double stabL = stabilityLeft, stabR = stabilityRight;
+        const double centL = centerLeft, centR = centerRight;
+        const double balL = balanceLeft, balR = balanceRight;
+        for (VstInt32 i = 0; i < frames; ++i) {
+            // Both inputs are read before anything is written: hosts may process in place.
+            const float inL = inLeft[i];
+            const float inR = inRight[i];
+            const float a = swap ? product(gainRight, inR) : product(gainLeft, inL);
+            const float b = swap ? product(gainLeft, inL) : product(gainRight, inR);
+            const float mid = static_cast<float>((static_cast<double>(a) + b) * 0.5);
+            const float side = static_cast<float>((static_cast<double>(a) - b) * width);
+            const float outL = static_cast<float>((mid + side * stabL * centR) * balL * centL);
+            const float outR = static_cast<float>((mid - side * stabR * centL) * balR * centR);
+            emit(i, outL, outR);
+            sum = addAbs(sum, outL, outR, 1.0);
+            difference = addAbs(difference, outL, outR, -1.0);
+            left = addAbs(left, outL, 0.0f, 1.0);
+            right = addAbs(right, outR, 0.0f, 1.0);
+        }
+    } else {
+        for (VstInt32 i = 0; i < frames; ++i) {
+            const float inL = inLeft[i];
+            const float inR = inRight[i];
+            emit(i, inL, inR);
+            sum = addAbs(sum, inL, inR, 1.0);
+            difference = addAbs(difference, inL, inR, -1.0);
+            left = addAbs(left, inL, 0.0f, 1.0);
+            right = addAbs(right, inR, 0.0f, 1.0);
+        }
+    }
+    measure(sum, difference, left, right, frames);
+}
+
+void BalvettaEffect::measure(float sum, float difference, float left, float right,
+                             VstInt32 frames) {
+    smoothLevel(leftLevel, left, frames);
+    smoothLevel(rightLevel, right, frames);
+    smoothLevel(sumLevel, sum, frames);
+    smoothLevel(differenceLevel, difference, frames);
+    midSideHistory.store(centreZeroIndicator(sumLevel, differenceLevel, midSideThresholds));
+    leftRightHistory.store(centreZeroIndicator(rightLevel, leftLevel, leftRightThresholds));
+    // The editor's meters take midSideHistory and leftRightHistory at their read index.
+    midSideHistory.advance();
+    leftRightHistory.advance();
+}

@@ -1,0 +1,3 @@
+#include "frame/plugin_entry.h"
+
+std::atomic<bool> outOfMemory{false};

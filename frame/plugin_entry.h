@@ -1,0 +1,33 @@
+// The library's entry point: main makes one effect instance per call.
+#pragma once
+
+#include <atomic>
+#include <new>
+
+#include "vst/aeffect.h"
+
+// Set once an editor could not be made; from then on this library makes no more effects.
+extern std::atomic<bool> outOfMemory;
+
+template <class Effect>
+AEffect* createEffectInstance(audioMasterCallback audioMaster) {
+    // A host that gives no callback, or answers 0 to the version request, is too old.
+    if (!audioMaster || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
+        return nullptr;
+    Effect* effect = new (std::nothrow) Effect(audioMaster);
+    if (!effect) return nullptr;
+    if (outOfMemory || !effect->usable()) {
+        delete effect;
+        return nullptr;
+    }
+    return effect->getAeffect();
+}
+
+// Defines the exported entry point under the name main, the only symbol the library
+// exports (a C++ function called main must return int, so the name is given to the linker).
+#define KIV_PLUGIN_ENTRY(Effect)                                                         \
+    extern "C" __attribute__((visibility("default"), used)) AEffect* kivPluginMain(      \
+        audioMasterCallback audioMaster) __asm__("main");                                \
+    AEffect* kivPluginMain(audioMasterCallback audioMaster) {                            \
+        return createEffectInstance<Effect>(audioMaster);                                \
+    }

@@ -1,0 +1,14 @@
+// kivhost's commands. Each takes its arguments after the command word and answers the
+// process exit code; errors are reported as one line on stderr.
+#pragma once
+
+#include <string>
+#include <vector>
+
+typedef std::vector<std::string> Arguments;
+
+int infoCommand(const Arguments& arguments);
+int processCommand(const Arguments& arguments);
+
+// Prints "kivhost: <message>" on stderr and answers the failure exit code.
+int fail(const std::string& message);

@@ -1,0 +1,35 @@
+// kivhost: a command-line host for VST 2 plug-ins.
+#include <cstdio>
+#include <cstring>
+
+#include "host/commands.h"
+
+namespace {
+
+const char* const usage =
+    "usage: kivhost COMMAND ...\n"
+    "  kivhost info PLUGIN\n"
+    "      names, flags, pins, parameters and programs of the plug-in\n"
+    "  kivhost process PLUGIN IN OUT [--program N] [--set INDEX=VALUE]... [--block FRAMES]\n"
+    "                  [--accumulating] [--latency SAMPLES] [--format FORMAT]\n"
+    "      runs the sound file IN through the plug-in into OUT\n";
+
+}  // namespace
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "kivhost: %s\n", message.c_str());
+    return 1;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::fputs(usage, argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    const std::string command = argv[1];
+    const Arguments arguments(argv + 2, argv + argc);
+    if (command == "info") return infoCommand(arguments);
+    if (command == "process") return processCommand(arguments);
+    std::fputs(usage, stderr);
+    return fail("unknown command: " + command);
+}
