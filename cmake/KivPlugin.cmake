@@ -11,11 +11,13 @@ function(kiv_add_plugin name core)
   target_link_options(${name} PRIVATE
     -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin-exports.map
     -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+  kiv_plugin_code(${name})
+  set(KIV_PLUGINS ${KIV_PLUGINS} ${name} CACHE INTERNAL "Plug-in library targets")
 endfunction()
 
-# Plug-in code: hidden symbols, no exceptions or run-time type information.
+# Plug-in code: hidden symbols and no exceptions (nothing in it throws).
 function(kiv_plugin_code target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
                                              VISIBILITY_INLINES_HIDDEN ON)
-  target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+  target_compile_options(${target} PRIVATE -fno-exceptions)
 endfunction()

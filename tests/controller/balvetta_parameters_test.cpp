@@ -1,0 +1,137 @@
+// The controller's parameters as hosts and the editor see them, and its programs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+#include "controller/balvetta_parameters.h"
+#include "tests/controller/balvetta_test_effect.h"
+#include "tests/support/test_host.h"
+
+TestHostAnswers testHostAnswers;
+
+VstIntPtr VSTCALLBACK testHostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*,
+                                       float) {
+    switch (opcode) {
+        case audioMasterVersion:
+            return 2400;
+        case audioMasterGetOutputLatency:
+            return testHostAnswers.outputLatency;
+        case audioMasterGetBlockSize:
+            return testHostAnswers.blockSize;
+        default:
+            return 0;
+    }
+}
+
+namespace {
+
+TEST(BalvettaParameters, NamesAndLabelsAreWrittenInFull) {
+    struct Naming {
+        const char* name;
+        const char* label;
+    };
+    const Naming expected[9] = {
+        {"width", "    %   "},       {"gain", "   dB   "},       {"balance", "       "},
+        {"stability", "         "}, {"centerPos", "         "}, {"process", "         "},
+        {"phase", "         "},     {"-L", "    "},             {"-R", "    "},
+    };
+    auto host = loadPlugin("Kiv_Balvetta");
+    ASSERT_TRUE(host);
+    for (VstInt32 i = 0; i < 9; ++i) {
+        EXPECT_EQ(host->text(effGetParamName, i), expected[i].name);
+        EXPECT_EQ(host->text(effGetParamLabel, i), expected[i].label);
+    }
+}
+
+struct DisplayCase {
+    VstInt32 index;
+    float value;
+    const char* text;
+};
+
+const DisplayCase displayCases[] = {
+    {kWidth, 0.5f, "50.00000"},      {kWidth, 0.25f, "12.50000"},   {kWidth, 1.0f, "200.0000"},
+    {kWidth, 0.0f, "0.000000"},      {kGain, 0.5f, "0.000000"},     {kGain, 0.75f, "6.000000"},
+    {kGain, 0.0f, "-12.0000"},       {kGain, 1.0f, "12.00000"},     {kBalance, 0.5f, "1.000000"},
+    {kBalance, 0.0f, "0.000000"},    {kBalance, 1.0f, "2.000000"},  {kStability, 0.25f, "0.500000"},
+    {kCenterPos, 0.5f, "1.000000"},  {kCenterPos, 0.0f, "0.500000"}, {kCenterPos, 1.0f, "1.500000"},
+    {kProcess, 0.5f, "0.500000"},    {kPhase, 1.0f, "1.000000"},    {kInvertLeft, 0.0f, "0.000000"},
+    {kInvertRight, 0.3f, "0.300000"}, {kWidth, std::numeric_limits<float>::quiet_NaN(), "  NaN   "},
+    {kGain, 1e30f, " Huge!  "},
+};
+
+TEST(BalvettaParameters, HostDisplaysShowTheDerivedNumbers) {
+    auto host = loadPlugin("Kiv_Balvetta");
+    ASSERT_TRUE(host);
+    for (const auto& c : displayCases) {
+        host->setParameter(c.index, c.value);
+        EXPECT_EQ(host->text(effGetParamDisplay, c.index), c.text)
+            << "parameter " << c.index << " at " << c.value;
+    }
+}
+
+TEST(BalvettaParameters, BalanceTextNamesTheFavouredSide) {
+    const std::pair<float, const char*> cases[] = {
+        {0.5f, "C"},     {0.5011f, "L1"}, {0.4989f, "R1"}, {0.25f, "R25"}, {0.75f, "L25"},
+        {0.501f, "C"},   {0.499f, "C"},   {0.51f, "L1"},   {0.5103f, "L2"}, {0.49f, "R1"},
+        {1.0f, "L50"},   {0.0f, "R50"},   {-1e30f, "R2147483698"},
+        {std::numeric_limits<float>::quiet_NaN(), "R50"}, {1e30f, "L2147483647"},
+    };
+    for (const auto& c : cases) {
+        char text[256] = "";
+        balanceToString(c.first, text);
+        EXPECT_STREQ(text, c.second) << c.first;
+    }
+}
+
+TEST(BalvettaPrograms, FactoryProgramsAreTheNeutralImage) {
+    auto host = loadPlugin("Kiv_Balvetta");
+    ASSERT_TRUE(host);
+    const float neutral[9] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f};
+    for (VstInt32 program = 0; program < 16; ++program) {
+        host->dispatch(effSetProgram, 0, program);
+        EXPECT_EQ(host->text(effGetProgramName), "init") << "program " << program;
+        for (VstInt32 i = 0; i < 9; ++i) EXPECT_EQ(host->getParameter(i), neutral[i]);
+    }
+}
+
+TEST(BalvettaPrograms, EachProgramKeepsItsOwnValues) {
+    auto host = loadPlugin("Kiv_Balvetta");
+    ASSERT_TRUE(host);
+    host->dispatch(effSetProgram, 0, 3);
+    host->setParameter(kWidth, 0.9f);
+    host->setParameter(kCenterPos, 0.1f);
+    host->dispatch(effSetProgram, 0, 0);
+    EXPECT_EQ(host->getParameter(kWidth), 0.5f);
+    EXPECT_EQ(host->text(effGetParamDisplay, kCenterPos), "1.000000");
+    host->dispatch(effSetProgram, 0, 3);
+    EXPECT_EQ(host->getParameter(kWidth), 0.9f);
+    EXPECT_EQ(host->text(effGetParamDisplay, kCenterPos), "0.600000");
+}
+
+TEST(BalvettaPrograms, SetProgramPassesEveryValueToTheEditorInItsOrder) {
+    BalvettaEffectWithEditor effect(testHostCallback);
+    auto* editor = new RecordingEditor(&effect);  // the effect owns its editor
+    EXPECT_TRUE(effect.getAeffect()->flags & effFlagsHasEditor);
+    effect.setParameter(kBalance, 0.8f);
+    editor->indices.clear();
+    editor->values.clear();
+    editor->postUpdates = 0;
+
+    effect.dispatcher(effSetProgram, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(editor->indices, (std::vector<VstInt32>{0, 1, 2, 3, 5, 6, 4, 7, 8}));
+    EXPECT_EQ(editor->values[2], 0.8f) << "the record holds the value set before";
+    EXPECT_EQ(editor->postUpdates, 9 + 1);
+}
+
+TEST(BalvettaPrograms, EditorHearsOfEveryParameterChange) {
+    BalvettaEffectWithEditor effect(testHostCallback);
+    auto* editor = new RecordingEditor(&effect);
+    effect.getAeffect()->setParameter(effect.getAeffect(), kGain, 0.3f);
+    effect.getAeffect()->setParameter(effect.getAeffect(), 42, 0.3f);
+    EXPECT_EQ(editor->indices, (std::vector<VstInt32>{kGain, 42}));
+    EXPECT_EQ(editor->postUpdates, 2) << "out-of-range indices still flag an update";
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "tests/support/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+std::string pluginPath(const std::string& library) {
+    return std::string(KIV_DIST_DIR) + "/" + library + ".so";
+}
+
+std::string kivhostPath() { return std::string(KIV_DIST_DIR) + "/kivhost"; }
+
+std::unique_ptr<PluginHost> loadPlugin(const std::string& library, const HostSettings& settings) {
+    std::string error;
+    auto host = PluginHost::load(pluginPath(library), settings, error);
+    if (!host) ADD_FAILURE() << error;
+    return host;
+}
+
+StereoBuffer testSignal(size_t frames, unsigned seed) {
+    StereoBuffer buffer(frames);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i);
+        const float mid = static_cast<float>(0.5 * std::sin(t * 0.031) * std::sin(t * 0.0007));
+        const float side = 0.3f * noise(random) * static_cast<float>(std::cos(t * 0.0013));
+        buffer.left[i] = mid + side;
+        buffer.right[i] = mid - side;
+    }
+    return buffer;
+}

@@ -1,0 +1,31 @@
+// Loading the built plug-ins as a host does, for tests.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/plugin_host.h"
+
+// The built library of a plug-in ("Kiv_Balvetta") in the deliverables folder.
+std::string pluginPath(const std::string& library);
+std::string kivhostPath();
+
+// Loads a built plug-in through its entry point; a failure is reported to the test.
+std::unique_ptr<PluginHost> loadPlugin(const std::string& library,
+                                       const HostSettings& settings = HostSettings());
+
+// Two channels of frames, as a host hands them to processReplacing.
+struct StereoBuffer {
+    explicit StereoBuffer(size_t frames) : left(frames), right(frames) {}
+    float** channels() {
+        pointers[0] = left.data();
+        pointers[1] = right.data();
+        return pointers;
+    }
+    std::vector<float> left, right;
+    float* pointers[2];
+};
+
+// A deterministic test signal with mid and side content of varying level.
+StereoBuffer testSignal(size_t frames, unsigned seed = 1);
