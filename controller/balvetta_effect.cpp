@@ -9,7 +9,9 @@ const IndicatorThresholds midSideThresholds = {0.00001, 0.0000001, 0.00001, 0.00
 const IndicatorThresholds leftRightThresholds = {0.00001, 0.00001, 0.00001, 0.00001};
 
 // Every step of the matrix is computed in double and rounded to float once, when stored.
-inline float product(float a, float b) { return static_cast<float>(static_cast<double>(a) * b); }
+inline float product(float a, float b) {
+    return static_cast<float>(static_cast<double>(a) * b);
+}
 
 inline float addAbs(float accumulator, float a, float b, double sign) {
     return static_cast<float>(accumulator + std::fabs(static_cast<double>(a) + sign * b));
@@ -54,7 +56,9 @@ void BalvettaEffect::deriveWorkingValues(VstInt32 index, float a) {
     }
 }
 
-void BalvettaEffect::setProgram(VstInt32 index) { applyProgram(index, balvettaProgramOrder); }
+void BalvettaEffect::setProgram(VstInt32 index) {
+    applyProgram(index, balvettaProgramOrder);
+}
 
 void BalvettaEffect::getParameterDisplay(VstInt32 index, char* text) {
     const double value = getParameter(index);

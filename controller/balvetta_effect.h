@@ -8,7 +8,7 @@
 #include "frame/effect_frame.h"
 
 class BalvettaEffect : public EffectFrame<BalvettaProgram> {
-public:
+  public:
     explicit BalvettaEffect(audioMasterCallback audioMaster);
 
     void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
@@ -21,10 +21,10 @@ public:
     const IndicatorHistory& midSide() const { return midSideHistory; }
     const IndicatorHistory& leftRight() const { return leftRightHistory; }
 
-protected:
+  protected:
     void deriveWorkingValues(VstInt32 index, float value) override;
 
-private:
+  private:
     template <bool accumulate>
     void run(float** inputs, float** outputs, VstInt32 frames);
     void measure(float sum, float difference, float left, float right, VstInt32 frames);

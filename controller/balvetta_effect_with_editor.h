@@ -5,6 +5,6 @@
 #include "frame/effect_with_editor.h"
 
 class BalvettaEffectWithEditor : public EffectWithEditor<BalvettaEffect> {
-public:
+  public:
     explicit BalvettaEffectWithEditor(audioMasterCallback audioMaster);
 };

@@ -10,22 +10,27 @@ namespace {
 const float balvettaDefaults[kNumParams] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f};
 
 const ParameterNaming balvettaParameters[kNumParams] = {
-    {"width", "    %   "},       {"gain", "   dB   "},       {"balance", "       "},
-    {"stability", "         "}, {"centerPos", "         "}, {"process", "         "},
-    {"phase", "         "},     {"-L", "    "},             {"-R", "    "},
+    {"width", "    %   "},
+    {"gain", "   dB   "},
+    {"balance", "       "},
+    {"stability", "         "},
+    {"centerPos", "         "},
+    {"process", "         "},
+    {"phase", "         "},
+    {"-L", "    "},
+    {"-R", "    "},
 };
 
 }  // namespace
 
-const VstInt32 balvettaProgramOrder[kNumParams] = {kWidth,   kGain,       kBalance,
-                                                   kStability, kProcess,  kPhase,
-                                                   kCenterPos, kInvertLeft, kInvertRight};
+const VstInt32 balvettaProgramOrder[kNumParams] = {
+    kWidth, kGain, kBalance, kStability, kProcess, kPhase, kCenterPos, kInvertLeft, kInvertRight};
 
 BalvettaProgram::BalvettaProgram() : ProgramRecord(balvettaDefaults) {}
 
 const EffectDescription balvettaDescription = {
-    fourCharacterCode("KvBt"), "Kiv Balvetta", "Kiv", "Simple Balvetta", balvettaParameters,
-    LatencyRule{1, 20, 255},
+    fourCharacterCode("KvBt"), "Kiv Balvetta",     "Kiv",
+    "Simple Balvetta",         balvettaParameters, LatencyRule{1, 20, 255},
 };
 
 void balanceToString(float value, char* text) {

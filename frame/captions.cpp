@@ -8,8 +8,8 @@ namespace {
 
 const char* const lumaphaseWords[] = {"L", "S", "R", "M", "level"};
 const char* const spatioraWords[] = {"S", "M", "depth", "freq", "emph", "width"};
-const char* const balvettaWords[] = {"S",     "M",    "L",     "R",     "width",
-                                     "gain",  "balan", "stabil", "center"};
+const char* const balvettaWords[] = {"S",    "M",     "L",      "R",     "width",
+                                     "gain", "balan", "stabil", "center"};
 const char* const dualmiraWords[] = {"S", "M", "depth", "freq", "emph"};
 
 template <int N>

@@ -7,10 +7,10 @@
 #include "vst/aeffect.h"
 
 struct IndicatorThresholds {
-    double numeratorWithBoth;    // both levels must exceed theirs for the ratio to count
+    double numeratorWithBoth;  // both levels must exceed theirs for the ratio to count
     double denominatorWithBoth;
-    double numeratorAlone;       // otherwise: numerator alone gives +0.5,
-    double denominatorAlone;     // denominator alone -0.5, neither 0
+    double numeratorAlone;    // otherwise: numerator alone gives +0.5,
+    double denominatorAlone;  // denominator alone -0.5, neither 0
 };
 
 // log16(numerator / denominator), held to [-0.5, +0.5], with the thresholds' fall-backs.
@@ -23,7 +23,7 @@ float centreZeroIndicator(float numeratorLevel, float denominatorLevel,
 void smoothLevel(float& level, float blockSum, VstInt32 frames);
 
 class IndicatorHistory {
-public:
+  public:
     static constexpr int kSize = 256;
     static constexpr int kMask = kSize - 1;
 

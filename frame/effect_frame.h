@@ -16,7 +16,7 @@ bool describePin(VstInt32 index, const char* direction, VstPinProperties* proper
 
 template <class Program>
 class EffectFrame : public AudioEffectX {
-public:
+  public:
     static constexpr int kNumParams = Program::kNumValues;
 
     EffectFrame(audioMasterCallback audioMaster, VstInt32 programCount,
@@ -123,11 +123,9 @@ public:
     // How many blocks the displays lag behind the audio, so they show what is heard.
     VstInt32 latencyBlocks = 0;
 
-protected:
+  protected:
     bool isParameter(VstInt32 index) const { return index >= 0 && index < kNumParams; }
-    bool isProgram(VstInt32 index) const {
-        return programs && index >= 0 && index < numPrograms;
-    }
+    bool isProgram(VstInt32 index) const { return programs && index >= 0 && index < numPrograms; }
 
     // Recomputes what processing reads from one parameter's new value.
     virtual void deriveWorkingValues(VstInt32 index, float value) = 0;

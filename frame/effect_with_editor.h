@@ -8,7 +8,7 @@
 
 template <class Core>
 class EffectWithEditor : public Core {
-public:
+  public:
     explicit EffectWithEditor(audioMasterCallback audioMaster) : Core(audioMaster) {
         this->setUniqueID(this->description.uniqueID);
     }
@@ -18,7 +18,7 @@ public:
         if (this->editor) this->editor->setParameter(index, value);
     }
 
-protected:
+  protected:
     // The editor registers itself with the effect; a failed allocation disables the library.
     template <class Editor>
     void createEditor() {

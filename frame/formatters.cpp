@@ -30,9 +30,13 @@ void percentToString(float value, char* text) {
     std::snprintf(text, kScratch, "%d%%", truncateToInt(static_cast<double>(value) * 100.0f));
 }
 
-void decibelToString(float value, char* text) { writeDecibels(value, text, " dB"); }
+void decibelToString(float value, char* text) {
+    writeDecibels(value, text, " dB");
+}
 
-void decibelNumberToString(float value, char* text) { writeDecibels(value, text, ""); }
+void decibelNumberToString(float value, char* text) {
+    writeDecibels(value, text, "");
+}
 
 void frequencyToString(float value, char* text) {
     const double hertz = value;

@@ -25,9 +25,9 @@ AEffect* createEffectInstance(audioMasterCallback audioMaster) {
 
 // Defines the exported entry point under the name main, the only symbol the library
 // exports (a C++ function called main must return int, so the name is given to the linker).
-#define KIV_PLUGIN_ENTRY(Effect)                                                         \
-    extern "C" __attribute__((visibility("default"), used)) AEffect* kivPluginMain(      \
-        audioMasterCallback audioMaster) __asm__("main");                                \
-    AEffect* kivPluginMain(audioMasterCallback audioMaster) {                            \
-        return createEffectInstance<Effect>(audioMaster);                                \
+#define KIV_PLUGIN_ENTRY(Effect)                                                    \
+    extern "C" __attribute__((visibility("default"), used)) AEffect* kivPluginMain( \
+        audioMasterCallback audioMaster) __asm__("main");                           \
+    AEffect* kivPluginMain(audioMasterCallback audioMaster) {                       \
+        return createEffectInstance<Effect>(audioMaster);                           \
     }

@@ -6,7 +6,7 @@
 
 template <class T>
 class Relaxed {
-public:
+  public:
     Relaxed(T initial = T()) : value(initial) {}
     Relaxed(const Relaxed& other) : value(other.load()) {}
     Relaxed& operator=(const Relaxed& other) {
@@ -22,6 +22,6 @@ public:
     T load() const { return value.load(std::memory_order_relaxed); }
     void store(T newValue) { value.store(newValue, std::memory_order_relaxed); }
 
-private:
+  private:
     std::atomic<T> value;
 };

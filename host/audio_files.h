@@ -7,22 +7,24 @@
 #include <string>
 
 class AudioReader {
-public:
+  public:
     ~AudioReader();
     bool open(const std::string& path, std::string& error);
     int channels() const { return info.channels; }
     int sampleRate() const { return info.samplerate; }
     sf_count_t frames() const { return info.frames; }
     // Reads up to count interleaved frames; answers how many were read.
-    sf_count_t read(float* interleaved, sf_count_t count) { return sf_readf_float(file, interleaved, count); }
+    sf_count_t read(float* interleaved, sf_count_t count) {
+        return sf_readf_float(file, interleaved, count);
+    }
 
-private:
+  private:
     SNDFILE* file = nullptr;
     SF_INFO info{};
 };
 
 class AudioWriter {
-public:
+  public:
     ~AudioWriter();
     // The container comes from the path's extension, the sample format from formatName
     // ("float", "double", "pcm16", "pcm24", "pcm32", "vorbis").
@@ -32,7 +34,7 @@ public:
     // Closes the file and gives it its name.
     bool commit(std::string& error);
 
-private:
+  private:
     SNDFILE* file = nullptr;
     std::string finalPath;
     std::string partialPath;

@@ -13,10 +13,14 @@ struct FlagName {
 };
 
 const FlagName effectFlags[] = {
-    {effFlagsHasEditor, "hasEditor"},         {effFlagsHasClip, "hasClip"},
-    {effFlagsHasVu, "hasVu"},                 {effFlagsCanMono, "canMono"},
-    {effFlagsCanReplacing, "canReplacing"},   {effFlagsProgramChunks, "programChunks"},
-    {effFlagsIsSynth, "isSynth"},             {effFlagsNoSoundInStop, "noSoundInStop"},
+    {effFlagsHasEditor, "hasEditor"},
+    {effFlagsHasClip, "hasClip"},
+    {effFlagsHasVu, "hasVu"},
+    {effFlagsCanMono, "canMono"},
+    {effFlagsCanReplacing, "canReplacing"},
+    {effFlagsProgramChunks, "programChunks"},
+    {effFlagsIsSynth, "isSynth"},
+    {effFlagsNoSoundInStop, "noSoundInStop"},
     {effFlagsCanDoubleReplacing, "canDoubleReplacing"},
 };
 
@@ -66,9 +70,8 @@ int infoCommand(const Arguments& arguments) {
 
     std::printf("parameters: %d\n", static_cast<int>(effect->numParams));
     for (VstInt32 i = 0; i < effect->numParams; ++i)
-        std::printf("  %d: name \"%s\" label \"%s\" display \"%s\" value %g\n",
-                    static_cast<int>(i), host->text(effGetParamName, i).c_str(),
-                    host->text(effGetParamLabel, i).c_str(),
+        std::printf("  %d: name \"%s\" label \"%s\" display \"%s\" value %g\n", static_cast<int>(i),
+                    host->text(effGetParamName, i).c_str(), host->text(effGetParamLabel, i).c_str(),
                     host->text(effGetParamDisplay, i).c_str(), host->getParameter(i));
 
     std::printf("programs: %d\n", static_cast<int>(effect->numPrograms));

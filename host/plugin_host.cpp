@@ -89,8 +89,8 @@ void PluginHost::start(float sampleRate, VstInt32 blockSize) {
 
 VstIntPtr VSTCALLBACK PluginHost::callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                            VstIntPtr value, void* ptr, float opt) {
-    PluginHost* host = effect && effect->user ? static_cast<PluginHost*>(effect->user)
-                                              : hostBeingLoaded;
+    PluginHost* host =
+        effect && effect->user ? static_cast<PluginHost*>(effect->user) : hostBeingLoaded;
     if (!host) return opcode == audioMasterVersion ? 2400 : 0;
     return host->answer(opcode, index, value, ptr, opt);
 }

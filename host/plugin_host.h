@@ -22,7 +22,7 @@ struct AutomationEvent {
 };
 
 class PluginHost {
-public:
+  public:
     // Loads the library, calls its entry point and opens the effect. On failure returns null
     // and sets error to one line naming the cause.
     static std::unique_ptr<PluginHost> load(const std::string& path, const HostSettings& settings,
@@ -42,7 +42,9 @@ public:
 
     void setParameter(VstInt32 index, float value) { aeffect->setParameter(aeffect, index, value); }
     float getParameter(VstInt32 index) { return aeffect->getParameter(aeffect, index); }
-    void process(float** in, float** out, VstInt32 frames) { aeffect->process(aeffect, in, out, frames); }
+    void process(float** in, float** out, VstInt32 frames) {
+        aeffect->process(aeffect, in, out, frames);
+    }
     void processReplacing(float** in, float** out, VstInt32 frames) {
         aeffect->processReplacing(aeffect, in, out, frames);
     }
@@ -51,7 +53,7 @@ public:
     void suspend() { dispatch(effMainsChanged, 0, 0); }
     void resume() { dispatch(effMainsChanged, 0, 1); }
 
-private:
+  private:
     PluginHost(void* library, const HostSettings& settings);
     static VstIntPtr VSTCALLBACK callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                           VstIntPtr value, void* ptr, float opt);

@@ -91,7 +91,7 @@ bool parseOptions(const Arguments& arguments, ProcessOptions& options, std::stri
 
 // A bar on stderr for work that takes more than a moment, when someone is watching.
 class Progress {
-public:
+  public:
     explicit Progress(sf_count_t totalFrames)
         : total(totalFrames), shown(isatty(STDERR_FILENO) && totalFrames > 0) {}
     ~Progress() {
@@ -110,7 +110,7 @@ public:
         lastPercent = percent;
     }
 
-private:
+  private:
     const sf_count_t total;
     const bool shown;
     bool drawn = false;
@@ -139,15 +139,16 @@ int processCommand(const Arguments& arguments) {
     if (!host) return fail(error);
     AEffect* effect = host->effect();
     if (effect->numInputs != 2 || effect->numOutputs != 2)
-        return fail(options.plugin + ": has " + std::to_string(effect->numInputs) +
-                    " inputs and " + std::to_string(effect->numOutputs) +
+        return fail(options.plugin + ": has " + std::to_string(effect->numInputs) + " inputs and " +
+                    std::to_string(effect->numOutputs) +
                     " outputs; only two-in two-out plug-ins can process stereo files");
     if (options.program >= effect->numPrograms)
-        return fail("--program " + std::to_string(options.program) + ": the plug-in has programs 0 to " +
-                    std::to_string(effect->numPrograms - 1));
+        return fail("--program " + std::to_string(options.program) +
+                    ": the plug-in has programs 0 to " + std::to_string(effect->numPrograms - 1));
     for (const auto& setting : options.settings)
         if (setting.first < 0 || setting.first >= effect->numParams)
-            return fail("--set " + std::to_string(setting.first) + "=...: the plug-in has parameters 0 to " +
+            return fail("--set " + std::to_string(setting.first) +
+                        "=...: the plug-in has parameters 0 to " +
                         std::to_string(effect->numParams - 1));
     if (!options.accumulating && !(effect->flags & effFlagsCanReplacing))
         return fail(options.plugin + ": cannot process replacing; use --accumulating");

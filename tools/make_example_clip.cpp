@@ -13,7 +13,9 @@ constexpr int kRate = 44100;
 constexpr double kSeconds = 8.0;
 constexpr double kPi = 3.14159265358979323846;
 
-double noteHz(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double noteHz(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 }  // namespace
 
@@ -39,11 +41,13 @@ int main(int argc, char** argv) {
 
         const double melodyHz = noteHz(melody[step % 16]);
         const double pluck = std::exp(-stepTime * 12.0);
-        const double lead = 0.22 * pluck *
-                            (std::sin(2 * kPi * melodyHz * t) + 0.3 * std::sin(4 * kPi * melodyHz * t));
+        const double lead =
+            0.22 * pluck *
+            (std::sin(2 * kPi * melodyHz * t) + 0.3 * std::sin(4 * kPi * melodyHz * t));
 
         const double bassHz = noteHz(bass[(step / 8) % 4]);
-        const double low = 0.25 * std::sin(2 * kPi * bassHz * t) * (0.6 + 0.4 * std::exp(-stepTime * 6.0));
+        const double low =
+            0.25 * std::sin(2 * kPi * bassHz * t) * (0.6 + 0.4 * std::exp(-stepTime * 6.0));
 
         // The pad is detuned differently in each channel, which makes it wide.
         double padLeft = 0.0, padRight = 0.0;
@@ -61,7 +65,8 @@ int main(int argc, char** argv) {
         const double hat = 0.12 * hatEnvelope * noise(random);
         hatEnvelope *= 0.9992;
 
-        interleaved[2 * i] = static_cast<float>(lead + low + swell * padLeft + (hatOnLeft ? hat : 0.3 * hat));
+        interleaved[2 * i] =
+            static_cast<float>(lead + low + swell * padLeft + (hatOnLeft ? hat : 0.3 * hat));
         interleaved[2 * i + 1] =
             static_cast<float>(lead + low + swell * padRight + (hatOnLeft ? 0.3 * hat : hat));
     }

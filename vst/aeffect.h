@@ -35,10 +35,11 @@ typedef float(VSTCALLBACK* AEffectGetParameterProc)(AEffect* effect, VstInt32 in
 
 // Four characters as one number, the first character in the most significant byte.
 constexpr VstInt32 fourCharacterCode(const char (&code)[5]) {
-    return static_cast<VstInt32>((static_cast<uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
-                                 (static_cast<uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
-                                 (static_cast<uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
-                                 static_cast<uint32_t>(static_cast<unsigned char>(code[3])));
+    return static_cast<VstInt32>(
+        (static_cast<uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
+        (static_cast<uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
+        (static_cast<uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
+        static_cast<uint32_t>(static_cast<unsigned char>(code[3])));
 }
 
 constexpr VstInt32 kEffectMagic = fourCharacterCode("VstP");
@@ -74,8 +75,8 @@ static_assert(sizeof(AEffect) == 192, "AEffect must be 192 bytes on 64-bit targe
 static_assert(offsetof(AEffect, dispatcher) == 8 && offsetof(AEffect, numPrograms) == 40 &&
                   offsetof(AEffect, flags) == 56 && offsetof(AEffect, initialDelay) == 80 &&
                   offsetof(AEffect, ioRatio) == 92 && offsetof(AEffect, object) == 96 &&
-                  offsetof(AEffect, uniqueID) == 112 && offsetof(AEffect, processReplacing) == 120 &&
-                  offsetof(AEffect, future) == 136,
+                  offsetof(AEffect, uniqueID) == 112 &&
+                  offsetof(AEffect, processReplacing) == 120 && offsetof(AEffect, future) == 136,
               "AEffect layout (64-bit)");
 #else
 static_assert(sizeof(AEffect) == 144, "AEffect must be 144 bytes on 32-bit targets");

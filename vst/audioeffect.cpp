@@ -4,7 +4,9 @@
 
 namespace {
 
-AudioEffect* effectOf(AEffect* e) { return static_cast<AudioEffect*>(e->object); }
+AudioEffect* effectOf(AEffect* e) {
+    return static_cast<AudioEffect*>(e->object);
+}
 
 VstIntPtr VSTCALLBACK dispatchEffect(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                                      void* ptr, float opt) {
@@ -60,7 +62,9 @@ AudioEffect::AudioEffect(audioMasterCallback master, VstInt32 programs, VstInt32
     cEffect.processReplacing = processReplacingEffect;
 }
 
-AudioEffect::~AudioEffect() { delete editor; }
+AudioEffect::~AudioEffect() {
+    delete editor;
+}
 
 VstInt32 AudioEffect::toInt32(VstIntPtr value) {
     if (value > INT32_MAX) return INT32_MAX;

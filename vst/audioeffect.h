@@ -8,7 +8,7 @@ class AudioEffect;
 
 // The editor protocol as the effect sees it. The editor kit derives its editor from this.
 class AEffEditor {
-public:
+  public:
     explicit AEffEditor(AudioEffect* effect);
     virtual ~AEffEditor() = default;
 
@@ -30,13 +30,13 @@ public:
         (void)value;
     }
 
-protected:
+  protected:
     AudioEffect* effect;
     void* systemWindow = nullptr;
 };
 
 class AudioEffect {
-public:
+  public:
     AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams);
     // Deletes the editor with the effect.
     virtual ~AudioEffect();
@@ -109,7 +109,7 @@ public:
     static void float2string(float value, char* text);
     static void dB2string(float value, char* text);
 
-protected:
+  protected:
     // A number the host passes as a pointer-sized integer, held to the 32-bit range.
     static VstInt32 toInt32(VstIntPtr value);
     VstIntPtr callHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
@@ -124,6 +124,6 @@ protected:
     VstInt32 blockSize = 1024;
     AEffect cEffect;
 
-private:
+  private:
     void setFlag(VstInt32 flag, bool state);
 };

@@ -56,9 +56,13 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     }
 }
 
-VstInt32 AudioEffectX::getOutputLatency() { return toInt32(callHost(audioMasterGetOutputLatency)); }
+VstInt32 AudioEffectX::getOutputLatency() {
+    return toInt32(callHost(audioMasterGetOutputLatency));
+}
 
-VstInt32 AudioEffectX::getInputLatency() { return toInt32(callHost(audioMasterGetInputLatency)); }
+VstInt32 AudioEffectX::getInputLatency() {
+    return toInt32(callHost(audioMasterGetInputLatency));
+}
 
 VstInt32 AudioEffectX::updateBlockSize() {
     blockSize = toInt32(callHost(audioMasterGetBlockSize));

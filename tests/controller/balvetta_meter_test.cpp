@@ -10,7 +10,7 @@
 namespace {
 
 class BalvettaMeters : public testing::Test {
-protected:
+  protected:
     void SetUp() override { testHostAnswers = TestHostAnswers(); }
 
     // Runs blocks of 256 frames of the given left and right signal.
@@ -35,11 +35,21 @@ protected:
     int frame = 0;
 };
 
-float tone(int i) { return 0.5f * std::sin(i * 0.05f); }
-float otherTone(int i) { return 0.3f * std::sin(i * 0.0173f + 1.0f); }
-float invertedTone(int i) { return -tone(i); }
-float silence(int) { return 0.0f; }
-float notANumber(int) { return std::numeric_limits<float>::quiet_NaN(); }
+float tone(int i) {
+    return 0.5f * std::sin(i * 0.05f);
+}
+float otherTone(int i) {
+    return 0.3f * std::sin(i * 0.0173f + 1.0f);
+}
+float invertedTone(int i) {
+    return -tone(i);
+}
+float silence(int) {
+    return 0.0f;
+}
+float notANumber(int) {
+    return std::numeric_limits<float>::quiet_NaN();
+}
 
 TEST_F(BalvettaMeters, MonoInputShowsMidAndTheCentre) {
     run(50, tone, tone);
@@ -75,7 +85,8 @@ TEST_F(BalvettaMeters, SilenceFromTheStartIsTheCentre) {
 
 TEST_F(BalvettaMeters, LevelRatiosFollowTheBase16Logarithm) {
     // Left twice the right, in phase: sum 3, difference 1, right/left 1/2.
-    run(200, [](int i) { return 0.4f * std::sin(i * 0.05f); },
+    run(
+        200, [](int i) { return 0.4f * std::sin(i * 0.05f); },
         [](int i) { return 0.2f * std::sin(i * 0.05f); });
     EXPECT_NEAR(midSide(), std::log(3.0) / std::log(16.0), 1e-4);
     EXPECT_NEAR(leftRight(), -0.25f, 1e-4);
@@ -126,8 +137,8 @@ TEST(BalvettaMeterDelay, FollowsTheHostsLatencyAtConstructionAndSuspend) {
         VstInt32 blocks;
     };
     const DelayCase cases[] = {
-        {4096, 512, 8}, {0, 512, 20}, {4096, 0, 20}, {1, 512, 20}, {4096, 1, 20},
-        {100000, 16, 255}, {100, 512, 0}, {VstIntPtr(1) << 40, 2, 255},
+        {4096, 512, 8}, {0, 512, 20},      {4096, 0, 20}, {1, 512, 20},
+        {4096, 1, 20},  {100000, 16, 255}, {100, 512, 0}, {VstIntPtr(1) << 40, 2, 255},
     };
     for (const auto& c : cases) {
         testHostAnswers.outputLatency = c.latency;

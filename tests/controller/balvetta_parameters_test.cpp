@@ -1,10 +1,11 @@
 // The controller's parameters as hosts and the editor see them, and its programs.
+#include "controller/balvetta_parameters.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
 
-#include "controller/balvetta_parameters.h"
 #include "tests/controller/balvetta_test_effect.h"
 #include "tests/support/test_host.h"
 
@@ -32,9 +33,15 @@ TEST(BalvettaParameters, NamesAndLabelsAreWrittenInFull) {
         const char* label;
     };
     const Naming expected[9] = {
-        {"width", "    %   "},       {"gain", "   dB   "},       {"balance", "       "},
-        {"stability", "         "}, {"centerPos", "         "}, {"process", "         "},
-        {"phase", "         "},     {"-L", "    "},             {"-R", "    "},
+        {"width", "    %   "},
+        {"gain", "   dB   "},
+        {"balance", "       "},
+        {"stability", "         "},
+        {"centerPos", "         "},
+        {"process", "         "},
+        {"phase", "         "},
+        {"-L", "    "},
+        {"-R", "    "},
     };
     auto host = loadPlugin("Kiv_Balvetta");
     ASSERT_TRUE(host);
@@ -51,12 +58,15 @@ struct DisplayCase {
 };
 
 const DisplayCase displayCases[] = {
-    {kWidth, 0.5f, "50.00000"},      {kWidth, 0.25f, "12.50000"},   {kWidth, 1.0f, "200.0000"},
-    {kWidth, 0.0f, "0.000000"},      {kGain, 0.5f, "0.000000"},     {kGain, 0.75f, "6.000000"},
-    {kGain, 0.0f, "-12.0000"},       {kGain, 1.0f, "12.00000"},     {kBalance, 0.5f, "1.000000"},
-    {kBalance, 0.0f, "0.000000"},    {kBalance, 1.0f, "2.000000"},  {kStability, 0.25f, "0.500000"},
-    {kCenterPos, 0.5f, "1.000000"},  {kCenterPos, 0.0f, "0.500000"}, {kCenterPos, 1.0f, "1.500000"},
-    {kProcess, 0.5f, "0.500000"},    {kPhase, 1.0f, "1.000000"},    {kInvertLeft, 0.0f, "0.000000"},
+    {kWidth, 0.5f, "50.00000"},       {kWidth, 0.25f, "12.50000"},
+    {kWidth, 1.0f, "200.0000"},       {kWidth, 0.0f, "0.000000"},
+    {kGain, 0.5f, "0.000000"},        {kGain, 0.75f, "6.000000"},
+    {kGain, 0.0f, "-12.0000"},        {kGain, 1.0f, "12.00000"},
+    {kBalance, 0.5f, "1.000000"},     {kBalance, 0.0f, "0.000000"},
+    {kBalance, 1.0f, "2.000000"},     {kStability, 0.25f, "0.500000"},
+    {kCenterPos, 0.5f, "1.000000"},   {kCenterPos, 0.0f, "0.500000"},
+    {kCenterPos, 1.0f, "1.500000"},   {kProcess, 0.5f, "0.500000"},
+    {kPhase, 1.0f, "1.000000"},       {kInvertLeft, 0.0f, "0.000000"},
     {kInvertRight, 0.3f, "0.300000"}, {kWidth, std::numeric_limits<float>::quiet_NaN(), "  NaN   "},
     {kGain, 1e30f, " Huge!  "},
 };
@@ -73,10 +83,21 @@ TEST(BalvettaParameters, HostDisplaysShowTheDerivedNumbers) {
 
 TEST(BalvettaParameters, BalanceTextNamesTheFavouredSide) {
     const std::pair<float, const char*> cases[] = {
-        {0.5f, "C"},     {0.5011f, "L1"}, {0.4989f, "R1"}, {0.25f, "R25"}, {0.75f, "L25"},
-        {0.501f, "C"},   {0.499f, "C"},   {0.51f, "L1"},   {0.5103f, "L2"}, {0.49f, "R1"},
-        {1.0f, "L50"},   {0.0f, "R50"},   {-1e30f, "R2147483698"},
-        {std::numeric_limits<float>::quiet_NaN(), "R50"}, {1e30f, "L2147483647"},
+        {0.5f, "C"},
+        {0.5011f, "L1"},
+        {0.4989f, "R1"},
+        {0.25f, "R25"},
+        {0.75f, "L25"},
+        {0.501f, "C"},
+        {0.499f, "C"},
+        {0.51f, "L1"},
+        {0.5103f, "L2"},
+        {0.49f, "R1"},
+        {1.0f, "L50"},
+        {0.0f, "R50"},
+        {-1e30f, "R2147483698"},
+        {std::numeric_limits<float>::quiet_NaN(), "R50"},
+        {1e30f, "L2147483647"},
     };
     for (const auto& c : cases) {
         char text[256] = "";

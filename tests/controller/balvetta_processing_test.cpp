@@ -16,7 +16,9 @@ struct Settings {
     float value[9];
 };
 
-void PrintTo(const Settings& settings, std::ostream* out) { *out << settings.name; }
+void PrintTo(const Settings& settings, std::ostream* out) {
+    *out << settings.name;
+}
 
 // The matrix as the controller's design gives it: every named value a float, each step
 // computed in double and rounded once.
@@ -77,7 +79,8 @@ const Settings settingsTable[] = {
     {"centre 0.8", {0.6f, 0.4f, 0.5f, 0.2f, 0.8f, 1.0f, 0.0f, 0.0f, 0.0f}},
     {"process at exactly 0.5", {0.3f, 0.6f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f}},
     {"bypass ignores every setting", {0.1f, 0.9f, 0.2f, 0.3f, 0.4f, 0.49f, 1.0f, 1.0f, 1.0f}},
-    {"phase at exactly 0.5 keeps the channels", {0.6f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.5f, 0.0f, 0.0f}},
+    {"phase at exactly 0.5 keeps the channels",
+     {0.6f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.5f, 0.0f, 0.0f}},
     {"phase above 0.5 swaps", {0.6f, 0.5f, 0.4f, 0.5f, 0.5f, 1.0f, 0.51f, 0.0f, 0.0f}},
     {"-L at exactly 0.5 inverts", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.5f, 0.0f}},
     {"-R inverts", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f, 1.0f}},
@@ -120,10 +123,10 @@ TEST_P(BalvettaProcessing, MatchesTheMatrixBitForBit) {
         for (size_t i = 0; i < frames; ++i) {
             const float wantL = accumulate ? offset + expected.left[i] : expected.left[i];
             const float wantR = accumulate ? offset + expected.right[i] : expected.right[i];
-            ASSERT_EQ(out.left[i], wantL) << (accumulate ? "process" : "processReplacing")
-                                          << " left, frame " << i;
-            ASSERT_EQ(out.right[i], wantR) << (accumulate ? "process" : "processReplacing")
-                                           << " right, frame " << i;
+            ASSERT_EQ(out.left[i], wantL)
+                << (accumulate ? "process" : "processReplacing") << " left, frame " << i;
+            ASSERT_EQ(out.right[i], wantR)
+                << (accumulate ? "process" : "processReplacing") << " right, frame " << i;
         }
     }
 }
@@ -138,14 +141,15 @@ INSTANTIATE_TEST_SUITE_P(Settings, BalvettaProcessing, testing::ValuesIn(setting
 
 // What the settings mean to a listener, beyond bit-exactness.
 class BalvettaSound : public testing::Test {
-protected:
+  protected:
     StereoBuffer run(std::initializer_list<std::pair<int, float>> settings, StereoBuffer& in) {
         auto host = loadPlugin("Kiv_Balvetta");
         StereoBuffer out(in.left.size());
         if (!host) return out;
         for (const auto& setting : settings) host->setParameter(setting.first, setting.second);
         host->start(44100.0f, 4096);
-        host->processReplacing(in.channels(), out.channels(), static_cast<VstInt32>(in.left.size()));
+        host->processReplacing(in.channels(), out.channels(),
+                               static_cast<VstInt32>(in.left.size()));
         return out;
     }
     StereoBuffer in = testSignal(2048, 3);

@@ -16,7 +16,7 @@ VstIntPtr VSTCALLBACK testHostCallback(AEffect*, VstInt32 opcode, VstInt32, VstI
 
 // Records what the effect tells its editor.
 class RecordingEditor : public AEffEditor {
-public:
+  public:
     explicit RecordingEditor(AudioEffect* effect) : AEffEditor(effect) {}
     void setParameter(VstInt32 index, float value) override {
         indices.push_back(index);

@@ -1,9 +1,9 @@
 // The centre-zero meter indicator and its block-to-block level smoothing.
+#include "frame/centre_zero_meter.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-
-#include "frame/centre_zero_meter.h"
 
 namespace {
 
@@ -14,13 +14,13 @@ struct IndicatorCase {
 };
 
 const IndicatorCase indicatorCases[] = {
-    {0.4f, 0.1f, 0.5f},      // a ratio of 4 reaches the end
-    {0.1f, 0.1f, 0.0f},      // equal levels sit at the centre
-    {0.1f, 0.4f, -0.5f},     // a ratio of 1/4 reaches the other end
-    {0.2f, 0.1f, 0.25f},     // a ratio of 2 is halfway
-    {1.0f, 0.001f, 0.5f},    // beyond 4:1 is held
+    {0.4f, 0.1f, 0.5f},    // a ratio of 4 reaches the end
+    {0.1f, 0.1f, 0.0f},    // equal levels sit at the centre
+    {0.1f, 0.4f, -0.5f},   // a ratio of 1/4 reaches the other end
+    {0.2f, 0.1f, 0.25f},   // a ratio of 2 is halfway
+    {1.0f, 0.001f, 0.5f},  // beyond 4:1 is held
     {0.001f, 1.0f, -0.5f},
-    {0.0005f, 0.5f, 0.5f},   // quiet numerator, but above its fall-back threshold
+    {0.0005f, 0.5f, 0.5f},  // quiet numerator, but above its fall-back threshold
     {0.000001f, 0.5f, -0.5f},
     {0.000001f, 0.00000001f, 0.0f},
     {std::numeric_limits<float>::quiet_NaN(), 0.1f, -0.5f},

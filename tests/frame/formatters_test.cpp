@@ -1,4 +1,6 @@
 // The editor value texts and caption tables, input by input.
+#include "frame/formatters.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <limits>
 
 #include "frame/captions.h"
-#include "frame/formatters.h"
 
 namespace {
 
@@ -35,7 +36,10 @@ std::string format(Formatter formatter, float value) {
 const float nan = std::numeric_limits<float>::quiet_NaN();
 const float inf = std::numeric_limits<float>::infinity();
 
-#define CASE(f, value, text) FormatterCase{f, #f, value, text}
+#define CASE(f, value, text) \
+    FormatterCase {          \
+        f, #f, value, text   \
+    }
 
 const FormatterCase formatterCases[] = {
     CASE(percentToString, 0.0f, "0%"),

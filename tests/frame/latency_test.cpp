@@ -18,15 +18,12 @@ void PrintTo(const LatencyCase& c, std::ostream* out) {
 }
 
 const LatencyCase latencyCases[] = {
-    {&analyserRule, 2048, 512, 4},     {&otherRule, 2048, 512, 4},
-    {&analyserRule, 100, 512, 0},      {&otherRule, 100, 512, 0},
-    {&analyserRule, 0, 512, 25},       {&otherRule, 0, 512, 20},
-    {&analyserRule, 1000000, 64, 52},  {&otherRule, 1000000, 64, 255},
-    {&analyserRule, 512, 1, 52},       {&otherRule, 512, 1, 20},
-    {&otherRule, 1, 512, 20},          {&analyserRule, 1, 512, 0},
-    {&otherRule, 4096, 512, 8},        {&otherRule, 100000, 16, 255},
-    {&otherRule, -4096, 512, 20},      {&analyserRule, 4096, -512, 25},
-    {&otherRule, INT32_MAX, 2, 255},
+    {&analyserRule, 2048, 512, 4},    {&otherRule, 2048, 512, 4},      {&analyserRule, 100, 512, 0},
+    {&otherRule, 100, 512, 0},        {&analyserRule, 0, 512, 25},     {&otherRule, 0, 512, 20},
+    {&analyserRule, 1000000, 64, 52}, {&otherRule, 1000000, 64, 255},  {&analyserRule, 512, 1, 52},
+    {&otherRule, 512, 1, 20},         {&otherRule, 1, 512, 20},        {&analyserRule, 1, 512, 0},
+    {&otherRule, 4096, 512, 8},       {&otherRule, 100000, 16, 255},   {&otherRule, -4096, 512, 20},
+    {&analyserRule, 4096, -512, 25},  {&otherRule, INT32_MAX, 2, 255},
 };
 
 class LatencyBlocks : public testing::TestWithParam<LatencyCase> {};

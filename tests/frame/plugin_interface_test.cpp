@@ -20,7 +20,9 @@ struct PluginFacts {
     const char* product;
 };
 
-void PrintTo(const PluginFacts& facts, std::ostream* out) { *out << facts.library; }
+void PrintTo(const PluginFacts& facts, std::ostream* out) {
+    *out << facts.library;
+}
 
 const PluginFacts allPlugins[] = {
     {"Kiv_Balvetta", "KvBt", 9, 16, effFlagsHasVu | effFlagsCanReplacing, "Kiv Balvetta",
@@ -28,7 +30,7 @@ const PluginFacts allPlugins[] = {
 };
 
 class PluginInterface : public testing::TestWithParam<PluginFacts> {
-protected:
+  protected:
     void SetUp() override {
         host = loadPlugin(GetParam().library);
         ASSERT_TRUE(host);
@@ -90,8 +92,8 @@ TEST_P(PluginInterface, AnswersTheStandardRequests) {
     EXPECT_EQ(host->dispatch(effGetChunk, 0, 0, &chunk), 0);
     char text[64] = "0.5";
     EXPECT_EQ(host->dispatch(effString2Parameter, 0, 0, text), 0);
-    for (const char* capability : {"receiveVstEvents", "plugAsChannelInsert", "sendVstMidiEvent",
-                                   "bypass", ""})
+    for (const char* capability :
+         {"receiveVstEvents", "plugAsChannelInsert", "sendVstMidiEvent", "bypass", ""})
         EXPECT_EQ(host->dispatch(effCanDo, 0, 0, const_cast<char*>(capability)), 0) << capability;
     // Opcodes this interface version does not know, and later ones hosts send anyway.
     for (VstInt32 opcode : {59, 71, 72, 77, 1000, -1})
@@ -105,9 +107,12 @@ TEST_P(PluginInterface, PinsAreLabelledStereoPairs) {
         const char* label;
     };
     const PinCase pins[] = {
-        {effGetInputProperties, 0, true, "My 1 In"},   {effGetInputProperties, 1, true, "My 2 In"},
-        {effGetOutputProperties, 0, true, "My 1 Out"}, {effGetOutputProperties, 1, true, "My 2 Out"},
-        {effGetInputProperties, 2, false, ""},         {effGetOutputProperties, -1, false, ""},
+        {effGetInputProperties, 0, true, "My 1 In"},
+        {effGetInputProperties, 1, true, "My 2 In"},
+        {effGetOutputProperties, 0, true, "My 1 Out"},
+        {effGetOutputProperties, 1, true, "My 2 Out"},
+        {effGetInputProperties, 2, false, ""},
+        {effGetOutputProperties, -1, false, ""},
     };
     for (const auto& pin : pins) {
         VstPinProperties properties;
@@ -117,7 +122,8 @@ TEST_P(PluginInterface, PinsAreLabelledStereoPairs) {
         EXPECT_EQ(host->dispatch(pin.opcode, pin.index, 0, &properties) != 0, pin.answer)
             << pin.index;
         EXPECT_STREQ(properties.label, pin.label);
-        EXPECT_EQ(properties.arrangementType, 77) << "fields other than label and flags are the host's";
+        EXPECT_EQ(properties.arrangementType, 77)
+            << "fields other than label and flags are the host's";
         EXPECT_EQ(properties.shortLabel[0], '#');
         if (pin.answer) {
             EXPECT_EQ(properties.flags, kVstPinIsActive | kVstPinIsStereo);
@@ -132,8 +138,13 @@ TEST_P(PluginInterface, ProgramNamesFollowTheInitRule) {
         const char* readBack;
     };
     const NameCase names[] = {
-        {4, "Init", "Init 5"}, {2, "Init", "Init 3"}, {4, "init", "init"}, {4, "INIT", "INIT"},
-        {1, "Init ", "Init "}, {0, "", ""},           {3, "a fine program", "a fine program"},
+        {4, "Init", "Init 5"},
+        {2, "Init", "Init 3"},
+        {4, "init", "init"},
+        {4, "INIT", "INIT"},
+        {1, "Init ", "Init "},
+        {0, "", ""},
+        {3, "a fine program", "a fine program"},
         {3, "exactly twenty-three ch", "exactly twenty-three ch"},
         {3, "a name well beyond twenty-three characters", "a name well beyond twen"},
     };
@@ -169,8 +180,8 @@ TEST_P(PluginInterface, ProgramNamesByIndexStayInTheBank) {
 
 TEST_P(PluginInterface, SetProgramDropsIndicesOutsideTheBank) {
     host->dispatch(effSetProgram, 0, 3);
-    for (VstIntPtr index : {static_cast<VstIntPtr>(GetParam().numPrograms), VstIntPtr(-1),
-                            VstIntPtr(1) << 40}) {
+    for (VstIntPtr index :
+         {static_cast<VstIntPtr>(GetParam().numPrograms), VstIntPtr(-1), VstIntPtr(1) << 40}) {
         host->dispatch(effSetProgram, 0, index);
         EXPECT_EQ(host->dispatch(effGetProgram), 3) << index;
     }
@@ -273,10 +284,9 @@ TEST_P(PluginInterface, InPlaceProcessingGivesTheSameOutput) {
 
 TEST_P(PluginInterface, SurvivesAudioThatIsNotFinite) {
     host->start(44100.0f, 64);
-    const float values[] = {std::numeric_limits<float>::quiet_NaN(),
-                            std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity(),
-                            std::numeric_limits<float>::denorm_min(), 3.4e38f};
+    const float values[] = {
+        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(), 3.4e38f};
     for (float value : values) {
         StereoBuffer in(64), out(64);
         std::fill(in.left.begin(), in.left.end(), value);

@@ -14,11 +14,11 @@ CommandResult runCommand(const std::vector<std::string>& arguments);
 
 // A new empty folder for a test's files, removed with the object.
 class TemporaryFolder {
-public:
+  public:
     TemporaryFolder();
     ~TemporaryFolder();
     std::string path(const std::string& name) const { return folder + "/" + name; }
 
-private:
+  private:
     std::string folder;
 };

@@ -9,7 +9,9 @@ std::string pluginPath(const std::string& library) {
     return std::string(KIV_DIST_DIR) + "/" + library + ".so";
 }
 
-std::string kivhostPath() { return std::string(KIV_DIST_DIR) + "/kivhost"; }
+std::string kivhostPath() {
+    return std::string(KIV_DIST_DIR) + "/kivhost";
+}
 
 std::unique_ptr<PluginHost> loadPlugin(const std::string& library, const HostSettings& settings) {
     std::string error;
