@@ -30,6 +30,5 @@ int main(int argc, char** argv) {
     const Arguments arguments(argv + 2, argv + argc);
     if (command == "info") return infoCommand(arguments);
     if (command == "process") return processCommand(arguments);
-    std::fputs(usage, stderr);
-    return fail("unknown command: " + command);
+    return fail("unknown command: " + command + " (kivhost --help lists the commands)");
 }

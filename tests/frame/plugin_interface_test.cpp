@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sstream>
 
+#include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
 
 namespace {
@@ -60,6 +62,17 @@ TEST_P(PluginInterface, EntryPointGivesNoEffectToAHostOfVersionZero) {
     std::string error;
     EXPECT_FALSE(PluginHost::load(pluginPath(GetParam().library), tooOld, error));
     EXPECT_NE(error.find("returned no effect"), std::string::npos) << error;
+}
+
+TEST_P(PluginInterface, LibraryExportsOnlyMain) {
+    const CommandResult nm =
+        runCommand({"/usr/bin/nm", "-D", "--defined-only", pluginPath(GetParam().library)});
+    ASSERT_EQ(nm.exitCode, 0) << nm.err;
+    std::vector<std::string> symbols;
+    std::istringstream lines(nm.out);
+    for (std::string address, type, name; lines >> address >> type >> name;)
+        symbols.push_back(name);
+    EXPECT_EQ(symbols, std::vector<std::string>{"main"}) << nm.out;
 }
 
 TEST_P(PluginInterface, RecordDescribesTheEffect) {
