@@ -272,10 +272,7 @@ TEST_P(KivhostErrors, ReportOneLineAndWriteNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KivhostErrors, testing::ValuesIn(errorCases()),
                          [](const testing::TestParamInfo<ErrorCase>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
+                             return testNameOf(info.param.name);
                          });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <random>
 
@@ -18,6 +19,13 @@ std::unique_ptr<PluginHost> loadPlugin(const std::string& library, const HostSet
     auto host = PluginHost::load(pluginPath(library), settings, error);
     if (!host) ADD_FAILURE() << error;
     return host;
+}
+
+std::string testNameOf(const char* description) {
+    std::string name;
+    for (const char* c = description; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
 }
 
 StereoBuffer testSignal(size_t frames, unsigned seed) {

@@ -27,5 +27,8 @@ struct StereoBuffer {
     float* pointers[2];
 };
 
+// A description turned into a test name: letters and digits kept, the rest '_'.
+std::string testNameOf(const char* description);
+
 // A deterministic test signal with mid and side content of varying level.
 StereoBuffer testSignal(size_t frames, unsigned seed = 1);
