@@ -29,6 +29,10 @@ void PrintTo(const PluginFacts& facts, std::ostream* out) {
 const PluginFacts allPlugins[] = {
     {"Kiv_Balvetta", "KvBt", 9, 16, effFlagsHasVu | effFlagsCanReplacing, "Kiv Balvetta",
      "Simple Balvetta"},
+    {"Kiv_Spatiora", "KvSp", 6, 32, effFlagsHasVu | effFlagsCanMono | effFlagsCanReplacing,
+     "Kiv Spatiora", "Simple Spatiora"},
+    {"Kiv_Dualmira", "KvDm", 5, 32, effFlagsCanMono | effFlagsCanReplacing, "Mirvel",
+     "Simple Stereo M-S Enhancer"},
 };
 
 class PluginInterface : public testing::TestWithParam<PluginFacts> {

@@ -1,0 +1,99 @@
+#include "msstereo/dualmira_effect.h"
+
+namespace {
+
+// The mono level counts against a difference far below it.
+const IndicatorThresholds midSideThresholds = {0.00001, 0.0000001, 0.00001, 0.0000001};
+
+// 2048 samples at 44100 and 48000 Hz, 1024 at 32000 Hz and below.
+constexpr VstInt32 kDelayBlockAt22050 = 1024;
+
+}  // namespace
+
+DualmiraEffect::DualmiraEffect(audioMasterCallback audioMaster)
+    : DelayWidenerEffect(audioMaster, kNumPrograms, dualmiraDescription) {
+    canProcessReplacing();
+    canMono();
+    delaySampleRate = wholeSampleRate(getSampleRate());
+    updateLatencyBlocks();
+    midSideHistory.restart(latencyBlocks);
+    useDelayLength(delayLengthOf(delaySampleRate, kDelayBlockAt22050));
+    createPrograms();
+    writeFactoryPrograms(programs, dualmiraFactoryPrograms);
+    startUp();  // its suspend allocates the delay line
+}
+
+bool DualmiraEffect::usable() const {
+    return DelayWidenerEffect::usable() && delayLine.capacity() > 0;
+}
+
+void DualmiraEffect::suspend() {
+    updateLatencyBlocks();
+    midSideHistory.restart(latencyBlocks);
+    followSampleRate();
+    clearMeter();
+    delayLine.clear();
+    lastDelayed = 0.0f;
+}
+
+// The line's length follows the rate; the line grows here, off the audio thread, whenever
+// the rate needs more than it holds. The distance itself changes only when the base
+// frequency is set again.
+void DualmiraEffect::followSampleRate() {
+    delaySampleRate = wholeSampleRate(getSampleRate());
+    const VstInt32 length = delayLengthOf(delaySampleRate, kDelayBlockAt22050);
+    if (delayLine.reserve(length))
+        useDelayLength(length);
+    else if (delayLine.capacity() > 0)  // no memory for more: keep the length it has
+        useDelayLength(delayLine.capacity());
+}
+
+void DualmiraEffect::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    run<true>(inputs, outputs, sampleFrames);
+}
+
+void DualmiraEffect::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    run<false>(inputs, outputs, sampleFrames);
+}
+
+// Both outputs carry the mono sum; the delayed and pre-emphasised mono sum is added to the
+// left and subtracted from the right. With processing off its gain is 0, so the output is
+// mono then too.
+template <bool accumulate>
+void DualmiraEffect::run(float** inputs, float** outputs, VstInt32 frames) {
+    // A block without frames plays nothing and is not measured (its means would be 0/0).
+    if (frames <= 0) return;
+    const Block<accumulate> block{inputs[0], inputs[1], outputs[0], outputs[1]};
+    const float width = widthFactor;
+    const double w = !(parameterValue[kProcess] >= 0.5f) ? 0.0f
+                     : parameterValue[kPhase] >= 0.5f    ? -width
+                                                         : width;
+    const double e = parameterValue[kEmphasis];
+    float* line = delayLine.samples();
+    float sum = 0.0f, difference = 0.0f;
+    DelayCursor cursor(delayPositions, delayMask);
+    for (VstInt32 i = 0; i < frames; ++i) {
+        const double left = block.inLeft[i];
+        const double right = block.inRight[i];
+        const float mid = static_cast<float>((left + right) * 0.5);
+        line[cursor.write] = mid;
+        const float x = line[cursor.read];
+        const float d = static_cast<float>((x - lastDelayed * e) * w);
+        lastDelayed = x;
+        const float outL = static_cast<float>(static_cast<double>(mid) + d);
+        const float outR = static_cast<float>(static_cast<double>(mid) - d);
+        block.emit(i, outL, outR);
+        sum = addMagnitude(sum, mid);
+        difference = addMagnitude(difference, d);
+        cursor.next();
+    }
+    cursor.finish();
+    measure(sum, difference, frames);
+}
+
+// The current block alone decides: no smoothing from block to block.
+void DualmiraEffect::measure(float sum, float difference, VstInt32 frames) {
+    sumLevel = static_cast<float>(static_cast<double>(sum) / frames);
+    differenceLevel = static_cast<float>(static_cast<double>(difference) / frames);
+    recordIndicator(centreZeroIndicator(sumLevel, differenceLevel, midSideThresholds));
+}

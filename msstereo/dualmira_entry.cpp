@@ -1,0 +1,3 @@
+#include "msstereo/dualmira_effect_with_editor.h"
+
+KIV_PLUGIN_ENTRY(DualmiraEffectWithEditor)
