@@ -1,0 +1,227 @@
+#include "analyser/lumaphase_effect.h"
+
+#include <cmath>
+
+#include "analyser/auto_level.h"
+#include "analyser/trace_capture.h"
+#include "frame/formatters.h"
+
+namespace {
+
+// Without a view taking traces, the trace slots move on for this many blocks after the
+// last hand-over and then stand still, processing overwriting the same buffer.
+constexpr int32_t kTraceAdvanceBlocks = 20;
+
+// The goniometer's history is filled with the cleared trace after a hold clearing (nine
+// times) and after a reset (ten times).
+constexpr int kClearedTracesOnHold = 9;
+constexpr int kClearedTracesOnReset = 10;
+
+inline void addLevel(float& sum, float& peak, float value) {
+    if (value > peak) peak = value;  // a NaN never becomes the peak
+    sum = static_cast<float>(static_cast<double>(sum) + value);
+}
+
+inline float mean(float sum, VstInt32 frames) {
+    return static_cast<float>(static_cast<double>(sum) / frames);
+}
+
+inline float root(float value) {
+    return static_cast<float>(std::sqrt(static_cast<double>(value)));
+}
+
+}  // namespace
+
+LumaphaseEffect::LumaphaseEffect(audioMasterCallback audioMaster)
+    : EffectFrame(audioMaster, kNumPrograms, lumaphaseDescription) {
+    canProcessReplacing();
+    restartRings();
+    createPrograms();
+    startUp();
+}
+
+void LumaphaseEffect::deriveWorkingValues(VstInt32 index, float value) {
+    const double v = value;
+    switch (index) {
+        case kLevel:
+            levelGain = static_cast<float>(v * v * 63.0 + 1.0);
+            break;
+        case kAuto:
+            autoOn = value;
+            break;
+        case kHold:
+            holdOn = value;
+            if (value >= 0.5f) clearTraces();
+            break;
+        case kStereoMode:
+            stereoMode = value;
+            break;
+        default:
+            break;
+    }
+}
+
+void LumaphaseEffect::getParameterDisplay(VstInt32 index, char* text) {
+    switch (index) {
+        case kLevel:
+            return dB2string(levelGain, text);
+        case kAuto:
+        case kHold:
+        case kStereoMode:
+            return float2string(getParameter(index), text);
+        default:
+            return;
+    }
+}
+
+void LumaphaseEffect::restartRings() {
+    updateLatencyBlocks();
+    meterSlots.restart(latencyBlocks);
+    traceSlots.restart(latencyBlocks);
+    initialTrace = traceRing.buffer(0);
+}
+
+void LumaphaseEffect::suspend() {
+    traceAdvanceCount = 0;
+    restartRings();
+    traceRing.clear();
+    if (LumaphaseViews* open = openViews()) resetViews(*open);
+    autoEnvelope = 0.0f;
+    meterSeries.clear();
+    meanLeft = meanRight = meanSum = meanDifference = 0.0f;
+}
+
+LumaphaseViews* LumaphaseEffect::openViews() const {
+    LumaphaseViews* registered = views;
+    return editor && editorOpen == 1 ? registered : nullptr;
+}
+
+// Hold switched on empties the goniometer picture: the traces and the view's history.
+void LumaphaseEffect::clearTraces() {
+    LumaphaseViews* open = openViews();
+    GoniometerScreen* screen = open ? open->goniometer() : nullptr;
+    if (!screen) return;
+    traceRing.clear();
+    for (int i = 0; i < kClearedTracesOnHold; ++i)
+        screen->setPoints(traceRing.buffer(traceSlots.readSlot()), kTracePoints);
+    screen->clearOnNextDraw();
+}
+
+void LumaphaseEffect::resetViews(LumaphaseViews& open) {
+    if (GoniometerScreen* screen = open.goniometer()) {
+        screen->setValue(random.unit());
+        for (int i = 0; i < kClearedTracesOnReset; ++i)
+            screen->setPoints(initialTrace, kTracePoints);
+        screen->clearOnNextDraw();
+        screen->setValue(random.unit());
+    }
+    // A tiny changing value makes each meter redraw once, empty.
+    for (int i = 0; i < LumaphaseViews::kMeters; ++i)
+        if (LevelMeterScreen* meter = open.meter(i)) {
+            meter->reset();
+            meter->setValue(static_cast<float>(random.rand() / 32767.0 * 0.001));
+        }
+    for (int i = 0; i < LumaphaseViews::kMeters; ++i)
+        if (PeakReadout* readout = open.heldPeakReadout(i)) readout->setValue(0.0f);
+    for (int i = 0; i < LumaphaseViews::kMeters; ++i)
+        if (ChannelLabel* label = open.channelLabel(i)) label->setFontColor(kLabelColour);
+}
+
+void LumaphaseEffect::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    run<true>(inputs, outputs, sampleFrames);
+}
+
+void LumaphaseEffect::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    run<false>(inputs, outputs, sampleFrames);
+}
+
+template <bool accumulate>
+void LumaphaseEffect::run(float** inputs, float** outputs, VstInt32 frames) {
+    initialTrace = traceRing.buffer(meterSlots.readSlot());
+    TraceCapture capture(traceRing.buffer(traceSlots.writeSlot()), frames, levelGain);
+    BlockLevels sums, peaks;
+    if (frames > 0) {
+        const float* inLeft = inputs[0];
+        const float* inRight = inputs[1];
+        float* outLeft = outputs[0];
+        float* outRight = outputs[1];
+        for (VstInt32 i = 0; i < frames; ++i) {
+            // Both inputs are read before anything is written: hosts may process in place.
+            const float left = inLeft[i];
+            const float right = inRight[i];
+            const double l = left, r = right;
+            addLevel(sums.left, peaks.left, std::fabs(left));
+            addLevel(sums.right, peaks.right, std::fabs(right));
+            addLevel(sums.sum, peaks.sum, static_cast<float>(std::fabs(l + r)));
+            addLevel(sums.difference, peaks.difference, static_cast<float>(std::fabs(l - r)));
+            capture.frame(left, right);
+            if (accumulate) {
+                outLeft[i] += left;
+                outRight[i] += right;
+            } else {
+                outLeft[i] = left;
+                outRight[i] = right;
+            }
+        }
+    }
+    measure(sums, peaks, frames);
+}
+
+void LumaphaseEffect::measure(const BlockLevels& sums, const BlockLevels& peaks, VstInt32 frames) {
+    // A block without frames has no means (0 / 0); it counts as silence.
+    BlockLevels means;
+    if (frames > 0)
+        means = BlockLevels{mean(sums.left, frames), mean(sums.right, frames),
+                            mean(sums.sum, frames), mean(sums.difference, frames)};
+    meanLeft = means.left;
+    meanRight = means.right;
+    meanSum = means.sum;
+    meanDifference = means.difference;
+
+    // The automatic level runs whether or not the editor is open; the host is not told.
+    autoEnvelope = autoEnvelopeAfter(autoEnvelope, peaks.sum, peaks.difference);
+    if (autoOn > 0.5f) setParameter(kLevel, autoLevelFor(autoEnvelope));
+    const float blockRandom = random.unit();
+
+    // The meter series follow only while someone looks: the next open resets them anyway.
+    if (editorOpen == 1) {
+        const bool sideMid = truncateToInt(static_cast<double>(stereoMode) + 0.5) != 0;
+        meterSeries.store(meterSlots.writeSlot(), meterInputsFor(means, peaks, sideMid), !sideMid);
+    }
+    if (LumaphaseViews* open = openViews()) handOver(*open, blockRandom);
+    meterSlots.advance();
+}
+
+// The values measured latencyBlocks ago go to the views, as the host now plays them.
+void LumaphaseEffect::handOver(LumaphaseViews& open, float blockRandom) {
+    if (GoniometerScreen* screen = open.goniometer()) {
+        if (screen->readyCount() != 0) {
+            screen->setPoints(traceRing.buffer(traceSlots.readSlot()), kTracePoints);
+            screen->setHoldMode(holdOn);
+            screen->setValue(blockRandom);
+            traceAdvanceCount = 0;
+        }
+        if (traceAdvanceCount < kTraceAdvanceBlocks) {
+            traceSlots.advance();
+            traceAdvanceCount = traceAdvanceCount + 1;
+        }
+    }
+
+    const int32_t q = meterSlots.readSlot();
+    const MeterSeries& m = meterSeries;
+    const float peakBar[] = {m.barPeak1[q], m.barPeak2[q]};
+    const float meanBar[] = {m.barMean1[q], m.barMean2[q]};
+    const float heldPeak[] = {m.heldPeak1[q], m.heldPeak2[q]};
+    for (int i = 0; i < LumaphaseViews::kMeters; ++i)
+        if (LevelMeterScreen* meter = open.meter(i)) {
+            meter->setPeak(peakBar[i]);
+            meter->setHold(root(heldPeak[i]));
+            meter->setValue(meanBar[i]);
+        }
+    for (int i = 0; i < LumaphaseViews::kMeters; ++i)
+        if (PeakReadout* readout = open.heldPeakReadout(i)) readout->setValue(heldPeak[i]);
+    // The labels double as overload lamps.
+    for (int i = 0; i < LumaphaseViews::kMeters; ++i)
+        if (ChannelLabel* label = open.channelLabel(i))
+            label->setFontColor(heldPeak[i] > 1.0f ? kOverloadColour : kLabelColour);
+}

@@ -1,0 +1,76 @@
+// The analyser: passes its input through unchanged and measures it for its editor, a
+// goniometer trace, mean and peak bars and held peaks of left and right (or side and
+// mid) per block, and an envelope that can set the goniometer's zoom automatically.
+// The measurements go into rings of 64 slots so that each block is shown latencyBlocks
+// blocks later, when the host plays it.
+#pragma once
+
+#include "analyser/lumaphase_parameters.h"
+#include "analyser/lumaphase_views.h"
+#include "analyser/meter_series.h"
+#include "analyser/random_numbers.h"
+#include "analyser/ring_position.h"
+#include "analyser/trace_ring.h"
+#include "frame/effect_frame.h"
+
+class LumaphaseEffect : public EffectFrame<LumaphaseProgram> {
+  public:
+    explicit LumaphaseEffect(audioMasterCallback audioMaster);
+
+    void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    void getParameterDisplay(VstInt32 index, char* text) override;
+    // Mains off, and the editor's open: back to the start of every display.
+    void suspend() override;
+    void resume() override {}
+
+    // The editor registers its views here once, for the effect's whole life; processing
+    // reaches them only while an editor exists and editorOpen is 1.
+    void setViews(LumaphaseViews* editorViews) { views = editorViews; }
+
+    // The trace a freshly opened goniometer fills its history with.
+    const TracePoint* initialTracePoints() const { return initialTrace; }
+
+    // The measuring state, read by tests.
+    const TraceRing& traces() const { return traceRing; }
+    const MeterSeries& meters() const { return meterSeries; }
+    int32_t traceWriteSlot() const { return traceSlots.writeSlot(); }
+    int32_t traceReadSlot() const { return traceSlots.readSlot(); }
+    int32_t meterWriteSlot() const { return meterSlots.writeSlot(); }
+    int32_t meterReadSlot() const { return meterSlots.readSlot(); }
+    int32_t traceAdvances() const { return traceAdvanceCount; }
+    float envelope() const { return autoEnvelope; }
+    BlockLevels means() const { return BlockLevels{meanLeft, meanRight, meanSum, meanDifference}; }
+
+  protected:
+    void deriveWorkingValues(VstInt32 index, float value) override;
+
+  private:
+    template <bool accumulate>
+    void run(float** inputs, float** outputs, VstInt32 frames);
+    void measure(const BlockLevels& sums, const BlockLevels& peaks, VstInt32 frames);
+    // The views while the editor is open, else null.
+    LumaphaseViews* openViews() const;
+    void handOver(LumaphaseViews& open, float random);
+    void clearTraces();
+    void resetViews(LumaphaseViews& open);
+    void restartRings();
+
+    // Working values, derived in setParameter.
+    Relaxed<float> levelGain{1.0f};
+    Relaxed<float> autoOn{0.0f};
+    Relaxed<float> holdOn{0.0f};
+    Relaxed<float> stereoMode{0.0f};
+
+    TraceRing traceRing;
+    RingPosition traceSlots;  // the trace being filled and the one handed to the view
+    RingPosition meterSlots;  // the meter slot written and the one shown in this block
+    Relaxed<int32_t> traceAdvanceCount{0};
+    Relaxed<const TracePoint*> initialTrace{nullptr};
+    MeterSeries meterSeries;
+    Relaxed<float> autoEnvelope{0.0f};
+    Relaxed<float> meanLeft{0.0f}, meanRight{0.0f}, meanSum{0.0f}, meanDifference{0.0f};
+
+    RandomNumbers random;
+    Relaxed<LumaphaseViews*> views{nullptr};
+};
