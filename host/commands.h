@@ -9,6 +9,7 @@ typedef std::vector<std::string> Arguments;
 
 int infoCommand(const Arguments& arguments);
 int processCommand(const Arguments& arguments);
+int validateCommand(const Arguments& arguments);
 
 // Prints "kivhost: <message>" on stderr and answers the failure exit code.
 int fail(const std::string& message);

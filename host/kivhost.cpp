@@ -12,7 +12,9 @@ const char* const usage =
     "      names, flags, pins, parameters and programs of the plug-in\n"
     "  kivhost process PLUGIN IN OUT [--program N] [--set INDEX=VALUE]... [--block FRAMES]\n"
     "                  [--accumulating] [--latency SAMPLES] [--format FORMAT]\n"
-    "      runs the sound file IN through the plug-in into OUT\n";
+    "      runs the sound file IN through the plug-in into OUT\n"
+    "  kivhost validate PLUGIN [--seed N] [--quick]\n"
+    "      checks the plug-in as a careful host would, ending at the first failure\n";
 
 }  // namespace
 
@@ -30,5 +32,6 @@ int main(int argc, char** argv) {
     const Arguments arguments(argv + 2, argv + argc);
     if (command == "info") return infoCommand(arguments);
     if (command == "process") return processCommand(arguments);
+    if (command == "validate") return validateCommand(arguments);
     return fail("unknown command: " + command + " (kivhost --help lists the commands)");
 }

@@ -167,6 +167,19 @@ TEST_F(Kivhost, HostsOtherVendorsPlugins) {
     EXPECT_EQ(readSound(out).frames(), 5000u);
 }
 
+TEST_F(Kivhost, ValidatePassesThePackAndReportsACrashingPlugin) {
+    const CommandResult passing = kivhost({"validate", pluginPath("Kiv_Balvetta"), "--quick"});
+    EXPECT_EQ(passing.exitCode, 0) << passing.out << passing.err;
+    EXPECT_NE(passing.out.find("all checks passed"), std::string::npos);
+
+    const CommandResult crashing = kivhost({"validate", fakePlugin("crashing"), "--seed", "3"});
+    EXPECT_NE(crashing.exitCode, 0);
+    EXPECT_NE(crashing.out.find("every request, odd indices and values"), std::string::npos);
+    EXPECT_NE(crashing.out.find("FAILED\n  the plug-in crashed (signal 11"), std::string::npos)
+        << crashing.out;
+    EXPECT_EQ(crashing.out.find("all checks passed"), std::string::npos);
+}
+
 struct ErrorCase {
     const char* name;
     std::vector<std::string> arguments;  // IN, OUT and PLUGIN as placeholders
