@@ -33,6 +33,8 @@ const PluginFacts allPlugins[] = {
      "Kiv Spatiora", "Simple Spatiora"},
     {"Kiv_Dualmira", "KvDm", 5, 32, effFlagsCanMono | effFlagsCanReplacing, "Mirvel",
      "Simple Stereo M-S Enhancer"},
+    {"Kiv_Lumaphase", "KvLm", 4, 16, effFlagsCanReplacing, "KivLumaphase",
+     "Simple Stereo Oscloscope plug-in"},
 };
 
 class PluginInterface : public testing::TestWithParam<PluginFacts> {
