@@ -1,5 +1,7 @@
 #include "frame/widening_coefficients.h"
 
+#include <cmath>
+
 #include "frame/formatters.h"
 
 float widthFactorOf(float value) {
@@ -25,5 +27,5 @@ VstInt32 delayLengthOf(VstInt32 sampleRate, VstInt32 blockAt22050) {
 }
 
 VstInt32 wholeSampleRate(float sampleRate) {
-    return truncateToInt(sampleRate);
+    return std::isfinite(sampleRate) ? truncateToInt(sampleRate) : 0;
 }

@@ -18,5 +18,6 @@ VstInt32 delayDistanceOf(VstInt32 sampleRate, float baseFrequency, VstInt32 mask
 // (and nonsense rates) get one step, so a line never has zero length.
 VstInt32 delayLengthOf(VstInt32 sampleRate, VstInt32 blockAt22050);
 
-// A host's sample rate as a whole number; NaN gives 0, rates beyond the range its end.
+// A host's sample rate as a whole number, truncated. A rate that is not finite is no rate
+// (0), so it cannot ask for a line of the largest integer's length.
 VstInt32 wholeSampleRate(float sampleRate);

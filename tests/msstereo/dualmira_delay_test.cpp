@@ -1,0 +1,182 @@
+// The M-S plug-in's delay: its distance from the base frequency, a line that follows the
+// host's sample rate at every suspend, and its limits for any parameter value or rate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "tests/msstereo/dualmira_model.h"
+#include "tests/msstereo/dualmira_test_effect.h"
+#include "tests/support/test_host.h"
+
+namespace {
+
+const float inf = std::numeric_limits<float>::infinity();
+const float nan = std::numeric_limits<float>::quiet_NaN();
+
+// As a host does it: the rate is announced while the effect is suspended.
+void changeRate(DualmiraEffect& effect, float rate) {
+    effect.dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
+    effect.dispatcher(effSetSampleRate, 0, 0, nullptr, rate);
+    effect.dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
+    effect.dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
+}
+
+TEST(DualmiraDelay, IsOnePeriodOfTheBaseFrequencyUpToTheLine) {
+    // Below about 21.5 Hz (baseFreq 0.039) one period no longer fits the line.
+    const std::pair<float, VstInt32> cases[] = {{0.0f, 2047},  {0.5f, 166},   {1.0f, 44},
+                                                {0.11f, 1384}, {0.03f, 2047}, {0.04f, 2044}};
+    DualmiraEffect effect(testHostCallback);
+    EXPECT_EQ(effect.delayState().length, 2048);
+    EXPECT_EQ(effect.delayState().mask, 2047);
+    EXPECT_EQ(effect.delayLineCapacity(), 2048);
+    for (const auto& c : cases) {
+        effect.setParameter(kBaseFreq, c.first);
+        EXPECT_EQ(effect.delayState().read, 0);
+        EXPECT_EQ(effect.delayState().write, c.second) << "baseFreq " << c.first;
+    }
+}
+
+TEST(DualmiraDelay, EachFactoryProgramHasItsDistance) {
+    const VstInt32 distances[32] = {166, 542, 114, 1048, 744, 1384, 104, 542, 542, 576, 1048,
+                                    126, 68,  613, 210,  166, 852,  542, 154, 273, 314, 166,
+                                    407, 273, 166, 166,  166, 166,  166, 166, 166, 166};
+    DualmiraEffect effect(testHostCallback);
+    for (VstInt32 program = 0; program < 32; ++program) {
+        effect.setProgram(program);
+        EXPECT_EQ(effect.delayState().read, 0) << "program " << program;
+        EXPECT_EQ(effect.delayState().write, distances[program]) << "program " << program;
+    }
+}
+
+struct RateCase {
+    float rate;
+    VstInt32 length;
+    VstInt32 atTwentyHertz;  // the distance that baseFreq 0 gives at that rate
+};
+
+const RateCase rateCases[] = {
+    {44100.0f, 2048, 2047},  {48000.0f, 2048, 2047}, {32000.0f, 1024, 1023}, {22050.0f, 1024, 1023},
+    {16000.0f, 1024, 800},   {8000.0f, 1024, 400},   {88200.0f, 4096, 4095}, {96000.0f, 4096, 4095},
+    {192000.0f, 8192, 8191}, {1.0f, 1024, 0},        {0.0f, 1024, 0},        {-44100.0f, 1024, 0},
+    {nan, 1024, 0},          {inf, 1024, 0},         {-inf, 1024, 0},
+};
+
+// Whatever the rate, the line holds delayLength samples and the positions stay on it.
+TEST(DualmiraDelay, TheLineFollowsTheRateAtSuspend) {
+    for (const auto& c : rateCases) {
+        DualmiraEffect effect(testHostCallback);
+        changeRate(effect, c.rate);
+        const auto state = effect.delayState();
+        EXPECT_EQ(state.length, c.length) << c.rate << " Hz";
+        EXPECT_EQ(state.mask, c.length - 1) << c.rate << " Hz";
+        EXPECT_GE(effect.delayLineCapacity(), state.length) << c.rate << " Hz";
+        effect.setParameter(kBaseFreq, 0.0f);
+        EXPECT_EQ(effect.delayState().write, c.atTwentyHertz) << c.rate << " Hz";
+        StereoBuffer in = testSignal(3000), out(3000);
+        for (int b = 0; b < 4; ++b) effect.processReplacing(in.channels(), out.channels(), 3000);
+        EXPECT_LE(effect.delayState().write, state.mask);
+        EXPECT_LE(effect.delayState().read, state.mask);
+    }
+}
+
+// The delay of an impulse on the output, as a listener hears it.
+size_t echoFrame(PluginHost& host, size_t frames) {
+    host.setParameter(kWidth, 1.0f);
+    host.setParameter(kEmphasis, 0.0f);
+    StereoBuffer in(frames), out(frames);
+    in.left[0] = 1.0f;
+    host.processReplacing(in.channels(), out.channels(), static_cast<VstInt32>(frames));
+    for (size_t i = 1; i < frames; ++i)
+        if (out.left[i] != 0.0f) return i;
+    return 0;
+}
+
+TEST(DualmiraDelay, TheDistanceFollowsTheRateOnceTheBaseFrequencyIsSet) {
+    const std::pair<float, size_t> cases[] = {
+        {96000.0f, 4095}, {192000.0f, 8191}, {8000.0f, 400}, {48000.0f, 2047}};
+    for (const auto& c : cases) {
+        auto host = loadPlugin("Kiv_Dualmira");
+        ASSERT_TRUE(host);
+        host->suspend();
+        host->start(c.first, 512);
+        host->suspend();
+        host->resume();
+        host->setParameter(kBaseFreq, 0.0f);
+        EXPECT_EQ(echoFrame(*host, 10000), c.second) << c.first << " Hz";
+    }
+}
+
+TEST(DualmiraDelay, ALowerRateWrapsTheDistanceUntilTheBaseFrequencyIsSetAgain) {
+    DualmiraEffect effect(testHostCallback);
+    effect.setParameter(kBaseFreq, 0.0f);  // 2047 samples
+    changeRate(effect, 32000.0f);
+    const auto state = effect.delayState();
+    EXPECT_EQ(state.mask, 1023);
+    EXPECT_EQ((state.write - state.read) & state.mask, 2047 % 1024);
+    effect.setParameter(kBaseFreq, 0.5f);
+    EXPECT_EQ(effect.delayState().write, 120) << "32000 / 265";
+}
+
+TEST(DualmiraDelay, ARateChangeTakesEffectWithTheNextBaseFrequency) {
+    DualmiraEffect effect(testHostCallback);
+    effect.setParameter(kBaseFreq, 0.5f);
+    changeRate(effect, 96000.0f);
+    EXPECT_EQ(effect.delayState().write, 166) << "kept until set again";
+    effect.setParameter(kBaseFreq, 0.5f);
+    EXPECT_EQ(effect.delayState().write, 362) << "96000 / 265";
+}
+
+TEST(DualmiraDelay, AnyParameterValueKeepsThePositionsOnTheLine) {
+    const float values[] = {nan, inf, -inf, -1.0f, 1e30f, -1e30f, 3.4e38f};
+    DualmiraEffect effect(testHostCallback);
+    StereoBuffer in = testSignal(512), out(512);
+    for (float value : values) {
+        effect.setParameter(kBaseFreq, value);
+        const auto state = effect.delayState();
+        EXPECT_GE(state.write, 0) << value;
+        EXPECT_LE(state.write, state.mask) << value;
+        effect.processReplacing(in.channels(), out.channels(), 512);
+    }
+}
+
+TEST(DualmiraDelay, SuspendThenResumeStartsTheDelayedPartFromSilence) {
+    const size_t frames = 2500;
+    StereoBuffer in = testSignal(frames, 2);
+    auto used = loadPlugin("Kiv_Dualmira");
+    auto fresh = loadPlugin("Kiv_Dualmira");
+    ASSERT_TRUE(used && fresh);
+    for (auto* host : {used.get(), fresh.get()}) {
+        host->start(44100.0f, 2500);
+        host->dispatch(effSetProgram, 0, 14);  // "guitar 3"
+    }
+    StereoBuffer scratch(frames);
+    used->processReplacing(in.channels(), scratch.channels(), static_cast<VstInt32>(frames));
+    used->suspend();
+    used->resume();
+    StereoBuffer afterSuspend(frames), fromNew(frames);
+    used->processReplacing(in.channels(), afterSuspend.channels(), static_cast<VstInt32>(frames));
+    fresh->processReplacing(in.channels(), fromNew.channels(), static_cast<VstInt32>(frames));
+    EXPECT_EQ(afterSuspend.left, fromNew.left);
+    EXPECT_EQ(afterSuspend.right, fromNew.right);
+}
+
+// Bit for bit at another rate: the line's length and the distance follow it.
+TEST(DualmiraDelay, MatchesTheLoopAt96000) {
+    DualmiraEffect effect(testHostCallback);
+    changeRate(effect, 96000.0f);
+    DualmiraModel model(96000);
+    const float settings[5] = {0.8f, 0.05f, 0.3f, 1.0f, 0.0f};
+    for (int i = 0; i < 5; ++i) {
+        effect.setParameter(i, settings[i]);
+        model.set(i, settings[i]);
+    }
+    ASSERT_EQ(model.write, effect.delayState().write);
+    StereoBuffer in = testSignal(9000, 4), out(9000), expected(9000);
+    effect.processReplacing(in.channels(), out.channels(), 9000);
+    model.run(in.left.data(), in.right.data(), expected.left.data(), expected.right.data(), 9000);
+    EXPECT_EQ(out.left, expected.left);
+    EXPECT_EQ(out.right, expected.right);
+}
+
+}  // namespace

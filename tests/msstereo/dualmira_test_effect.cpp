@@ -1,0 +1,17 @@
+#include "tests/msstereo/dualmira_test_effect.h"
+
+TestHostAnswers testHostAnswers;
+
+VstIntPtr VSTCALLBACK testHostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*,
+                                       float) {
+    switch (opcode) {
+        case audioMasterVersion:
+            return 2400;
+        case audioMasterGetOutputLatency:
+            return testHostAnswers.outputLatency;
+        case audioMasterGetBlockSize:
+            return testHostAnswers.blockSize;
+        default:
+            return 0;
+    }
+}
