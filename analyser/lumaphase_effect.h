@@ -51,7 +51,7 @@ class LumaphaseEffect : public EffectFrame<LumaphaseProgram> {
     void measure(const BlockLevels& sums, const BlockLevels& peaks, VstInt32 frames);
     // The views while the editor is open, else null.
     LumaphaseViews* openViews() const;
-    void handOver(LumaphaseViews& open, float random);
+    void handOver(LumaphaseViews& open, float blockRandom);
     void clearTraces();
     void resetViews(LumaphaseViews& open);
     void restartRings();
