@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "frame/editor_hand_over.h"
+#include "frame/editor_meters.h"
 #include "frame/effect_description.h"
 #include "frame/relaxed.h"
 #include "vst/audioeffectx.h"
@@ -118,8 +120,10 @@ class EffectFrame : public AudioEffectX {
         return level;
     }
 
-    // 1 while the editor's views exist; processing touches views only then.
-    std::atomic<int> editorOpen{0};
+    // Open while the editor's views exist; processing touches views only through it.
+    EditorHandOver editorOpen;
+    // The editor's meters, registered by an editor that has meters processing feeds.
+    EditorMeters* editorMeters = nullptr;
     // How many blocks the displays lag behind the audio, so they show what is heard.
     VstInt32 latencyBlocks = 0;
 
@@ -149,6 +153,12 @@ class EffectFrame : public AudioEffectX {
             setParameter(parameter, programs[index].values[parameter]);
         }
         if (editor) editor->postUpdate();
+    }
+
+    // Runs show(meters) while the editor is open and has meters; closing waits for it.
+    template <class Show>
+    void feedEditorMeters(Show show) {
+        if (EditorMeters* meters = editorMeters) editorOpen.handOver([&] { show(*meters); });
     }
 
     void updateLatencyBlocks() {

@@ -1,0 +1,61 @@
+#include "kit/param_display.h"
+
+#include <cstdio>
+#include <cstring>
+
+CParamDisplay::CParamDisplay(const CRect& rect, CBitmap* backgroundBitmap, long displayStyle)
+    : CControl(rect, nullptr, 0, backgroundBitmap), style(displayStyle) {}
+
+void CParamDisplay::setFont(CFont newFont) {
+    font = newFont;
+    setDirty();
+}
+
+void CParamDisplay::setFontColor(const CColor& color) {
+    if (fontColor.load() == color) return;
+    fontColor = color;
+    setDirty();
+}
+
+void CParamDisplay::setBackColor(const CColor& color) {
+    backColor = color;
+    setDirty();
+}
+
+void CParamDisplay::setHoriAlign(CHoriTxtAlign align) {
+    horiAlign = align;
+    setDirty();
+}
+
+void CParamDisplay::setBackOffset(const CPoint& offset) {
+    backOffset = offset;
+    setDirty();
+}
+
+void CParamDisplay::setStringConvert(StringConvert convert) {
+    stringConvert = convert;
+    setDirty();
+}
+
+void CParamDisplay::textOf(float shownValue, char (&text)[256]) const {
+    std::memset(text, 0, sizeof text);
+    if (stringConvert)
+        stringConvert(shownValue, text);
+    else
+        std::snprintf(text, sizeof text, "%2.2f", shownValue);
+    text[sizeof text - 1] = 0;
+}
+
+void CParamDisplay::draw(CDrawContext* context) {
+    if (background) {
+        background->draw(context, size, backOffset);
+    } else {
+        context->setFillColor(backColor);
+        context->fillRect(size);
+    }
+    char text[256];
+    textOf(value, text);
+    context->setFont(font);
+    context->setFontColor(fontColor);
+    context->drawString(text, size, false, horiAlign);
+}

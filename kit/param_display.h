@@ -1,0 +1,45 @@
+// A text display of a value: a piece of a bitmap behind it, then the value as text,
+// through a conversion function or as "%2.2f" without one.
+#pragma once
+
+#include "kit/control.h"
+#include "kit/font.h"
+
+class CParamDisplay : public CControl {
+  public:
+    // Writes the text of value into a cleared 256-byte buffer.
+    typedef void (*StringConvert)(float value, char* string);
+
+    CParamDisplay(const CRect& size, CBitmap* background = nullptr, long style = 0);
+
+    void draw(CDrawContext* context) override;
+
+    void setFont(CFont newFont);
+    CFont getFont() const { return font; }
+    // Any thread may change the colour; the display redraws at the next update.
+    void setFontColor(const CColor& color);
+    CColor getFontColor() const { return fontColor; }
+    // The fill behind the text when there is no background bitmap.
+    void setBackColor(const CColor& color);
+    CColor getBackColor() const { return backColor; }
+    void setHoriAlign(CHoriTxtAlign align);
+    CHoriTxtAlign getHoriAlign() const { return horiAlign; }
+    // The point of the background bitmap drawn at the display's top-left corner.
+    void setBackOffset(const CPoint& offset);
+    const CPoint& getBackOffset() const { return backOffset; }
+    void setStringConvert(StringConvert convert);
+    void setStyle(long newStyle) { style = newStyle; }
+    long getStyle() const { return style; }
+
+  protected:
+    // The text drawn for the current value.
+    void textOf(float shownValue, char (&text)[256]) const;
+
+    long style;
+    CFont font = kNormalFontSmall;
+    Relaxed<CColor> fontColor{kWhiteCColor};
+    CColor backColor = kBlackCColor;
+    CHoriTxtAlign horiAlign = kCenterText;
+    CPoint backOffset;
+    StringConvert stringConvert = nullptr;
+};

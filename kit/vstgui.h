@@ -1,0 +1,21 @@
+// The editor kit in one include: editor base, frame, views, controls, bitmaps, contexts.
+#pragma once
+
+#include "kit/bitmap.h"
+#include "kit/color.h"
+#include "kit/control.h"
+#include "kit/control_listener.h"
+#include "kit/control_styles.h"
+#include "kit/draw_context.h"
+#include "kit/font.h"
+#include "kit/frame.h"
+#include "kit/geometry.h"
+#include "kit/gui_editor.h"
+#include "kit/mouse_buttons.h"
+#include "kit/offscreen_context.h"
+#include "kit/on_off_button.h"
+#include "kit/param_display.h"
+#include "kit/slider.h"
+#include "kit/splash_screen.h"
+#include "kit/view.h"
+#include "kit/vu_meter.h"
