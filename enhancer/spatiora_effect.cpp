@@ -1,5 +1,8 @@
 #include "enhancer/spatiora_effect.h"
 
+static_assert(kWidth == SpatioraEffect::kWidthIndex && kBaseFreq == SpatioraEffect::kBaseFreqIndex,
+              "the shared delay-widener parameters come first");
+
 namespace {
 
 // The mid/side ratio counts once both levels are above 0.001.
@@ -126,7 +129,7 @@ template <bool accumulate>
 void SpatioraEffect::delayedMono(const Block<accumulate>& block, VstInt32 frames, Sums& sums) {
     const double sign = parameterValue[kPhase] >= 0.5f ? -1.0 : 1.0;
     const double e = parameterValue[kEmphasis];
-    const double w = static_cast<float>(widthFactor * modeGain[1]);
+    const float w = static_cast<float>(widthFactor * modeGain[1]);
     float* line = delayLeft.samples();
     DelayCursor cursor(delayPositions, delayMask);
     for (VstInt32 i = 0; i < frames; ++i) {
@@ -134,10 +137,10 @@ void SpatioraEffect::delayedMono(const Block<accumulate>& block, VstInt32 frames
         const double right = block.inRight[i];
         line[cursor.write] = static_cast<float>(left + right);
         const float x = line[cursor.read];
-        const double d = static_cast<float>((x - lastDelayed * e) * sign);
+        const float d = static_cast<float>((x - lastDelayed * e) * sign);
         lastDelayed = x;
-        const float outL = static_cast<float>(d * w + left);
-        const float outR = static_cast<float>(right - d * w);
+        const float outL = static_cast<float>(static_cast<double>(d) * w + left);
+        const float outR = static_cast<float>(right - static_cast<double>(d) * w);
         block.emit(i, outL, outR);
         sums.add(outL, outR);
         cursor.next();
@@ -151,20 +154,21 @@ template <bool accumulate>
 void SpatioraEffect::delayedSide(const Block<accumulate>& block, VstInt32 frames, Sums& sums) {
     const double sign = parameterValue[kPhase] >= 0.5f ? -1.0 : 1.0;
     const double e = parameterValue[kEmphasis];
-    const double w = static_cast<float>(widthFactor * modeGain[2]);
+    const float w = static_cast<float>(widthFactor * modeGain[2]);
     float* line = delayLeft.samples();
     DelayCursor cursor(delayPositions, delayMask);
     for (VstInt32 i = 0; i < frames; ++i) {
         const double left = block.inLeft[i];
         const double right = block.inRight[i];
-        const double mid = static_cast<float>((left + right) * 0.5);
-        const double side = static_cast<float>((left - right) * 0.5);
-        line[cursor.write] = static_cast<float>(side);
+        const float mid = static_cast<float>((left + right) * 0.5);
+        const float side = static_cast<float>((left - right) * 0.5);
+        line[cursor.write] = side;
         const float x = line[cursor.read];
-        const double d = static_cast<float>((x - lastDelayed * e) * sign);
+        const float d = static_cast<float>((x - lastDelayed * e) * sign);
         lastDelayed = x;
-        const float outL = static_cast<float>(d * w + mid + side);
-        const float outR = static_cast<float>(mid - d * w - side);
+        const double dw = static_cast<double>(d) * w;
+        const float outL = static_cast<float>(dw + mid + side);
+        const float outR = static_cast<float>(mid - dw - side);
         block.emit(i, outL, outR);
         sums.add(outL, outR);
         cursor.next();

@@ -14,13 +14,8 @@
 template <class Program>
 class DelayWidenerEffect : public EffectFrame<Program> {
   public:
-    enum SharedParameter {
-        kWidthIndex,
-        kBaseFreqIndex,
-        kEmphasisIndex,
-        kProcessIndex,
-        kPhaseIndex
-    };
+    static constexpr VstInt32 kWidthIndex = 0;
+    static constexpr VstInt32 kBaseFreqIndex = 1;
 
     using EffectFrame<Program>::EffectFrame;
 
@@ -44,6 +39,7 @@ class DelayWidenerEffect : public EffectFrame<Program> {
     // The meter ring, read by the editor's meter.
     const IndicatorHistory& midSide() const { return midSideHistory; }
 
+    // The delay as it stands, for diagnostics and tests.
     struct DelayState {
         VstInt32 sampleRate, length, mask, write, read;
     };

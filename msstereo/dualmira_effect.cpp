@@ -1,5 +1,8 @@
 #include "msstereo/dualmira_effect.h"
 
+static_assert(kWidth == DualmiraEffect::kWidthIndex && kBaseFreq == DualmiraEffect::kBaseFreqIndex,
+              "the shared delay-widener parameters come first");
+
 namespace {
 
 // The mono level counts against a difference far below it.
