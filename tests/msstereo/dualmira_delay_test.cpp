@@ -14,7 +14,8 @@ namespace {
 const float inf = std::numeric_limits<float>::infinity();
 const float nan = std::numeric_limits<float>::quiet_NaN();
 
-// As a host does it: the rate is announced while the effect is suspended.
+// A host announces the rate while the effect is suspended; the effect takes it up at its
+// next suspend.
 void changeRate(DualmiraEffect& effect, float rate) {
     effect.dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
     effect.dispatcher(effSetSampleRate, 0, 0, nullptr, rate);
