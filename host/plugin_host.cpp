@@ -84,6 +84,8 @@ void PluginHost::start(float sampleRate, VstInt32 blockSize) {
     hostSettings.blockSize = blockSize;
     dispatch(effSetSampleRate, 0, 0, nullptr, sampleRate);
     dispatch(effSetBlockSize, 0, blockSize);
+    // Effects that take the rate up when suspended see it before processing starts.
+    suspend();
     resume();
 }
 

@@ -48,7 +48,8 @@ class PluginHost {
     void processReplacing(float** in, float** out, VstInt32 frames) {
         aeffect->processReplacing(aeffect, in, out, frames);
     }
-    // Announces sample rate and block size, then resumes, as hosts do before processing.
+    // Announces sample rate and block size, suspends and resumes, as hosts do before
+    // processing.
     void start(float sampleRate, VstInt32 blockSize);
     void suspend() { dispatch(effMainsChanged, 0, 0); }
     void resume() { dispatch(effMainsChanged, 0, 1); }

@@ -159,6 +159,7 @@ int processCommand(const Arguments& arguments) {
 
     host->dispatch(effSetSampleRate, 0, 0, nullptr, settings.sampleRate);
     host->dispatch(effSetBlockSize, 0, settings.blockSize);
+    host->suspend();  // effects that take the rate up when suspended see the file's
     if (options.program >= 0) host->dispatch(effSetProgram, 0, options.program);
     for (const auto& setting : options.settings)
         host->setParameter(static_cast<VstInt32>(setting.first), setting.second);

@@ -144,16 +144,6 @@ TEST(LumaphaseAutoLevelAfterBadAudio, LevelProgramAndGainStayNumbers) {
 }
 
 // Records what the effect tells its editor.
-class RecordingEditor : public AEffEditor {
-  public:
-    explicit RecordingEditor(AudioEffect* effect) : AEffEditor(effect) {}
-    void setParameter(VstInt32 index, float value) override {
-        indices.push_back(index);
-        values.push_back(value);
-    }
-    std::vector<VstInt32> indices;
-    std::vector<float> values;
-};
 
 TEST(LumaphaseAutoLevelEditor, TheLevelControlFollowsEveryBlock) {
     LumaphaseEffectWithEditor effect(hostAnswering(100, 512));

@@ -4,28 +4,6 @@
 
 #include "tests/support/test_host.h"
 
-TestHostAnswers testHostAnswers;
-
-VstIntPtr VSTCALLBACK testHostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*,
-                                       float) {
-    switch (opcode) {
-        case audioMasterVersion:
-            return 2400;
-        case audioMasterGetOutputLatency:
-            return testHostAnswers.outputLatency;
-        case audioMasterGetBlockSize:
-            return testHostAnswers.blockSize;
-        default:
-            return 0;
-    }
-}
-
-audioMasterCallback hostAnswering(VstIntPtr outputLatency, VstIntPtr blockSize) {
-    testHostAnswers.outputLatency = outputLatency;
-    testHostAnswers.blockSize = blockSize;
-    return testHostCallback;
-}
-
 RecordingViews::RecordingViews() {
     screen.log = this;
     for (int i = 0; i < kMeters; ++i) {

@@ -6,19 +6,8 @@
 #include <vector>
 
 #include "analyser/lumaphase_effect_with_editor.h"
+#include "tests/support/direct_host.h"
 #include "tests/support/test_host.h"
-
-struct TestHostAnswers {
-    VstIntPtr outputLatency = 100;  // with blocks of 512: no display delay
-    VstIntPtr blockSize = 512;
-};
-extern TestHostAnswers testHostAnswers;
-
-VstIntPtr VSTCALLBACK testHostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*,
-                                       float);
-
-// Sets what the host will answer and gives its callback, for an effect about to be made.
-audioMasterCallback hostAnswering(VstIntPtr outputLatency, VstIntPtr blockSize);
 
 // One call on a view: "goniometer.setPoints", "meter1.setPeak", "readout2.setValue",
 // "label1.setFontColor" and so on, with what was passed.

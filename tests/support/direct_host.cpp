@@ -1,4 +1,4 @@
-#include "tests/enhancer/spatiora_test_effect.h"
+#include "tests/support/direct_host.h"
 
 TestHostAnswers testHostAnswers;
 
@@ -14,4 +14,10 @@ VstIntPtr VSTCALLBACK testHostCallback(AEffect*, VstInt32 opcode, VstInt32, VstI
         default:
             return 0;
     }
+}
+
+audioMasterCallback hostAnswering(VstIntPtr outputLatency, VstIntPtr blockSize) {
+    testHostAnswers.outputLatency = outputLatency;
+    testHostAnswers.blockSize = blockSize;
+    return testHostCallback;
 }
