@@ -1,0 +1,20 @@
+// The console report, followed by a table of each case's median cost per frame at every
+// block size and its ratio to the stereo copy measured in the same run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+  private:
+    // Median nanoseconds per frame by case name ("Kiv_Dualmira/process") and block size.
+    std::map<std::string, std::map<int, double>> perFrame;
+    std::vector<std::string> caseOrder;
+};
