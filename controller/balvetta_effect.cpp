@@ -87,9 +87,22 @@ void BalvettaEffect::suspend() {
     updateLatencyBlocks();
     midSideHistory.restart(latencyBlocks);
     leftRightHistory.restart(latencyBlocks);
+    // The upper meter falls to the centre at once, both show the centre.
+    feedEditorMeters([](EditorMeters& meters) {
+        meters.setMeterDecreaseStep(kMidSideMeter, 1.0f);
+        meters.setMeterValue(kMidSideMeter, 0.5f);
+        meters.setMeterValue(kLeftRightMeter, 0.5f);
+    });
     midSideHistory.clear();
     leftRightHistory.clear();
     sumLevel = differenceLevel = leftLevel = rightLevel = 0.0f;
+}
+
+void BalvettaEffect::resume() {
+    feedEditorMeters([](EditorMeters& meters) {
+        meters.setMeterDecreaseStep(kMidSideMeter, 0.5f);
+        meters.setMeterValue(kMidSideMeter, 0.5f);
+    });
 }
 
 void BalvettaEffect::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
@@ -166,7 +179,11 @@ void BalvettaEffect::measure(float sum, float difference, float left, float righ
     smoothLevel(differenceLevel, difference, frames);
     midSideHistory.store(centreZeroIndicator(sumLevel, differenceLevel, midSideThresholds));
     leftRightHistory.store(centreZeroIndicator(rightLevel, leftLevel, leftRightThresholds));
-    // The editor's meters take midSideHistory and leftRightHistory at their read index.
+    // The values measured latencyBlocks ago go to the meters, as the host now plays them.
+    feedEditorMeters([this](EditorMeters& meters) {
+        meters.setMeterValue(kMidSideMeter, midSideHistory.delayedMeterValue());
+        meters.setMeterValue(kLeftRightMeter, leftRightHistory.delayedMeterValue());
+    });
     midSideHistory.advance();
     leftRightHistory.advance();
 }

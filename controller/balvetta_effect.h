@@ -7,6 +7,9 @@
 #include "frame/centre_zero_meter.h"
 #include "frame/effect_frame.h"
 
+// The editor's meters that processing feeds (EditorMeters numbers).
+enum BalvettaMeter { kMidSideMeter, kLeftRightMeter };
+
 class BalvettaEffect : public EffectFrame<BalvettaProgram> {
   public:
     explicit BalvettaEffect(audioMasterCallback audioMaster);
@@ -16,8 +19,13 @@ class BalvettaEffect : public EffectFrame<BalvettaProgram> {
     void setProgram(VstInt32 index) override;
     void getParameterDisplay(VstInt32 index, char* text) override;
     void suspend() override;
+    void resume() override;
 
-    // The meter rings, read by the editor's meters.
+    // What the editor's width and gain displays show.
+    float getWidthFactor() const { return widthFactor; }
+    float getGainFactor() const { return gainFactor; }
+
+    // The meter rings, whose delayed values processing hands to the editor's meters.
     const IndicatorHistory& midSide() const { return midSideHistory; }
     const IndicatorHistory& leftRight() const { return leftRightHistory; }
 

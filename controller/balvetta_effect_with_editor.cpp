@@ -1,5 +1,8 @@
 #include "controller/balvetta_effect_with_editor.h"
 
-// The controller's editor is made here, once the editor kit provides it.
+#include "controller/balvetta_editor.h"
+
 BalvettaEffectWithEditor::BalvettaEffectWithEditor(audioMasterCallback audioMaster)
-    : EffectWithEditor(audioMaster) {}
+    : EffectWithEditor(audioMaster) {
+    createEditor<BalvettaEditor>();
+}

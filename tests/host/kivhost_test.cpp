@@ -87,7 +87,7 @@ TEST_F(Kivhost, InfoListsWhatTheHostLearns) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     for (const char* line :
          {"effect: Kiv Balvetta\n", "vendor: Kiv\n", "product: Simple Balvetta\n",
-          "vendor version: 1\n", "unique id: KvBt\n", "flags: hasVu canReplacing\n",
+          "vendor version: 1\n", "unique id: KvBt\n", "flags: hasEditor hasVu canReplacing\n",
           "  0: \"My 1 In\" flags active stereo\n", "  1: \"My 2 Out\" flags active stereo\n",
           "parameters: 9\n",
           "  3: name \"stability\" label \"         \" display \"1.000000\" value 0.5\n",

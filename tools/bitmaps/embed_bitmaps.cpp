@@ -72,8 +72,10 @@ int main(int argc, char** argv) {
         std::fprintf(out, "    {%ld, %d, %d, pixels%ld},\n", picture.id, picture.image.width,
                      picture.image.height, picture.id);
     if (pictures.empty()) std::fprintf(out, "    {0, 0, 0, nullptr},\n");
-    std::fprintf(out, "};\n\n}  // namespace\n\nconst ResourceModule %s = {bitmaps, %d};\n",
-                 symbol.c_str(), static_cast<int>(pictures.size()));
+    std::fprintf(out,
+                 "};\n\n}  // namespace\n\nextern const ResourceModule %s;\n"
+                 "const ResourceModule %s = {bitmaps, %d};\n",
+                 symbol.c_str(), symbol.c_str(), static_cast<int>(pictures.size()));
     if (std::fclose(out) != 0 || std::rename(partPath.c_str(), outPath.c_str()) != 0)
         return fail(outPath + ": cannot be written");
     return 0;

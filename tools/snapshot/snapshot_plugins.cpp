@@ -1,0 +1,30 @@
+#include "tools/snapshot/snapshot_plugins.h"
+
+#include "controller/balvetta_bitmaps.h"
+#include "controller/balvetta_effect_with_editor.h"
+
+namespace {
+
+template <class Effect>
+AudioEffect* create(audioMasterCallback audioMaster) {
+    return new Effect(audioMaster);
+}
+
+const SnapshotPlugin snapshotPlugins[] = {
+    {"Kiv_Balvetta", &balvettaBitmaps, create<BalvettaEffectWithEditor>},
+};
+
+}  // namespace
+
+const SnapshotPlugin* findSnapshotPlugin(const std::string& library) {
+    for (const SnapshotPlugin& plugin : snapshotPlugins)
+        if (library == plugin.library) return &plugin;
+    return nullptr;
+}
+
+std::string snapshotPluginNames() {
+    std::string names;
+    for (const SnapshotPlugin& plugin : snapshotPlugins)
+        names += (names.empty() ? "" : ", ") + std::string(plugin.library);
+    return names;
+}
