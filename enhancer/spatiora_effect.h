@@ -6,6 +6,7 @@
 #include "enhancer/spatiora_parameters.h"
 #include "frame/delay_line.h"
 #include "frame/delay_widener_effect.h"
+#include "frame/stereo_block.h"
 
 class SpatioraEffect : public DelayWidenerEffect<SpatioraProgram> {
   public:
@@ -19,22 +20,11 @@ class SpatioraEffect : public DelayWidenerEffect<SpatioraProgram> {
     void suspend() override;
 
   private:
-    template <bool accumulate>
-    void run(float** inputs, float** outputs, VstInt32 frames);
-    struct Sums {
-        float sum = 0.0f;
-        float difference = 0.0f;
-        void add(float left, float right);
-    };
-    template <bool accumulate>
-    void bypass(const Block<accumulate>& block, VstInt32 frames, Sums& sums);
-    template <bool accumulate>
-    void widenedMidSide(const Block<accumulate>& block, VstInt32 frames, Sums& sums);
-    template <bool accumulate>
-    void delayedMono(const Block<accumulate>& block, VstInt32 frames, Sums& sums);
-    template <bool accumulate>
-    void delayedSide(const Block<accumulate>& block, VstInt32 frames, Sums& sums);
-    void measure(const Sums& sums, VstInt32 frames);
+    void run(float** inputs, float** outputs, VstInt32 frames, bool accumulate);
+    // The loop of a mode through the delay line; positions and memory kept for the next.
+    template <class Loop>
+    void throughDelay(Loop loop);
+    void measure(const MagnitudeSums& sums, VstInt32 frames);
 
     DelayLine delayLeft;   // every mode
     DelayLine delayRight;  // mode 0 only

@@ -1,5 +1,7 @@
 #include "msstereo/dualmira_effect.h"
 
+#include "msstereo/dualmira_kernel.h"
+
 static_assert(kWidth == DualmiraEffect::kWidthIndex && kBaseFreq == DualmiraEffect::kBaseFreqIndex,
               "the shared delay-widener parameters come first");
 
@@ -52,46 +54,35 @@ void DualmiraEffect::followSampleRate() {
 }
 
 void DualmiraEffect::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    run<true>(inputs, outputs, sampleFrames);
+    run(inputs, outputs, sampleFrames, true);
 }
 
 void DualmiraEffect::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    run<false>(inputs, outputs, sampleFrames);
+    run(inputs, outputs, sampleFrames, false);
 }
 
 // Both outputs carry the mono sum; the delayed and pre-emphasised mono sum is added to the
 // left and subtracted from the right. With processing off its gain is 0, so the output is
 // mono then too.
-template <bool accumulate>
-void DualmiraEffect::run(float** inputs, float** outputs, VstInt32 frames) {
+void DualmiraEffect::run(float** inputs, float** outputs, VstInt32 frames, bool accumulate) {
     // A block without frames plays nothing and is not measured (its means would be 0/0).
     if (frames <= 0) return;
-    const Block<accumulate> block{inputs[0], inputs[1], outputs[0], outputs[1]};
+    const StereoBlock block{inputs[0], inputs[1], outputs[0], outputs[1]};
     const float width = widthFactor;
     const double w = !(parameterValue[kProcess] >= 0.5f) ? 0.0f
                      : parameterValue[kPhase] >= 0.5f    ? -width
                                                          : width;
     const double e = parameterValue[kEmphasis];
-    float* line = delayLine.samples();
-    float sum = 0.0f, difference = 0.0f;
     DelayCursor cursor(delayPositions, delayMask);
-    for (VstInt32 i = 0; i < frames; ++i) {
-        const double left = block.inLeft[i];
-        const double right = block.inRight[i];
-        const float mid = static_cast<float>((left + right) * 0.5);
-        line[cursor.write] = mid;
-        const float x = line[cursor.read];
-        const float d = static_cast<float>((x - lastDelayed * e) * w);
-        lastDelayed = x;
-        const float outL = static_cast<float>(static_cast<double>(mid) + d);
-        const float outR = static_cast<float>(static_cast<double>(mid) - d);
-        block.emit(i, outL, outR);
-        sum = addMagnitude(sum, mid);
-        difference = addMagnitude(difference, d);
-        cursor.next();
-    }
+    DelayBlock delay{delayLine.samples(), nullptr,   cursor.write,
+                     cursor.read,         delayMask, lastDelayed};
+    MagnitudeSums sums;
+    dualmiraMonoToStereo(block, frames, accumulate, delay, e, w, sums);
+    cursor.write = delay.write;
+    cursor.read = delay.read;
     cursor.finish();
-    measure(sum, difference, frames);
+    lastDelayed = delay.lastDelayed;
+    measure(static_cast<float>(sums.sum), static_cast<float>(sums.difference), frames);
 }
 
 // The current block alone decides: no smoothing from block to block.

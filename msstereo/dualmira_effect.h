@@ -22,8 +22,7 @@ class DualmiraEffect : public DelayWidenerEffect<DualmiraProgram> {
     VstInt32 delayLineCapacity() const { return delayLine.capacity(); }
 
   private:
-    template <bool accumulate>
-    void run(float** inputs, float** outputs, VstInt32 frames);
+    void run(float** inputs, float** outputs, VstInt32 frames, bool accumulate);
     void measure(float sum, float difference, VstInt32 frames);
     void followSampleRate();
 

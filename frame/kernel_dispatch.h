@@ -1,0 +1,31 @@
+// A kernel in two variants, four lanes for the base unit (SSE2) and eight for AVX2, each
+// for processReplacing and process, and the call that picks the variant for the unit in
+// use. body<W, accumulate>(args) must be KIV_INLINE, so that it compiles for the variant's
+// target.
+#pragma once
+
+#include "frame/simd_dispatch.h"
+
+#define KIV_KERNEL_VARIANTS(name, body, params, args) \
+    template <bool accumulate>                        \
+    void name##Base params {                          \
+        body<4, accumulate> args;                     \
+    }                                                 \
+    template <bool accumulate>                        \
+    KIV_TARGET_AVX2 void name##Avx2 params {          \
+        body<8, accumulate> args;                     \
+    }
+
+#define KIV_CALL_KERNEL(name, accumulate, args)                 \
+    do {                                                        \
+        if (KIV_SIMD_AVX2 && simdLevel() == SimdLevel::kAvx2) { \
+            if (accumulate)                                     \
+                name##Avx2<true> args;                          \
+            else                                                \
+                name##Avx2<false> args;                         \
+        } else if (accumulate) {                                \
+            name##Base<true> args;                              \
+        } else {                                                \
+            name##Base<false> args;                             \
+        }                                                       \
+    } while (false)

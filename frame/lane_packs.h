@@ -1,0 +1,135 @@
+// The arithmetic of the processing kernels, written once for one frame (ScalarPack) and
+// for W frames at a time (VectorPack<W>, GCC vector extensions that compile to SSE2 or AVX
+// instructions as the calling function's target allows). Each lane computes exactly what
+// the scalar code computes: float values widened to double, the step's arithmetic in
+// double in the order written, rounded to float once. No fused multiply-adds: contraction
+// is off for every target.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#define KIV_INLINE inline __attribute__((always_inline))
+
+// Everything here and in the kernels that include it is inlined into the kernel's entry,
+// whose arguments are no vectors, so the calling convention for vector arguments that
+// -Wpsabi warns about never applies. Only kernel sources include this header.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+template <int W>
+struct LaneTypes;
+template <>
+struct LaneTypes<4> {
+    typedef float F __attribute__((vector_size(16)));
+    typedef double D __attribute__((vector_size(32)));
+    typedef int32_t I __attribute__((vector_size(16)));
+};
+template <>
+struct LaneTypes<8> {
+    typedef float F __attribute__((vector_size(32)));
+    typedef double D __attribute__((vector_size(64)));
+    typedef int32_t I __attribute__((vector_size(32)));
+};
+
+struct ScalarPack {
+    static constexpr int kWidth = 1;
+    using F = float;
+    using D = double;
+
+    static KIV_INLINE F load(const float* p) { return *p; }
+    static KIV_INLINE void store(float* p, F v) { *p = v; }
+    static KIV_INLINE F splat(float v) { return v; }
+    static KIV_INLINE D splatWide(double v) { return v; }
+    static KIV_INLINE D wide(F v) { return v; }
+    static KIV_INLINE F narrow(D v) { return static_cast<float>(v); }
+    static KIV_INLINE F magnitude(F v) { return std::fabs(v); }
+    // The larger of peak and value; a NaN value never becomes the peak.
+    static KIV_INLINE F peak(F peakSoFar, F value) { return value > peakSoFar ? value : peakSoFar; }
+    // Each frame's previous value: for one frame, the value carried in.
+    static KIV_INLINE F previous(F, float carried) { return carried; }
+    static KIV_INLINE float last(F v) { return v; }
+    static KIV_INLINE double total(D v) { return v; }
+    static KIV_INLINE float largest(F v) { return v; }
+};
+
+template <int W>
+struct VectorPack {
+    static constexpr int kWidth = W;
+    using F = typename LaneTypes<W>::F;
+    using D = typename LaneTypes<W>::D;
+    using I = typename LaneTypes<W>::I;
+
+    static KIV_INLINE F load(const float* p) {
+        F v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static KIV_INLINE void store(float* p, F v) { std::memcpy(p, &v, sizeof v); }
+    static KIV_INLINE F splat(float v) { return F{} + v; }
+    static KIV_INLINE D splatWide(double v) { return D{} + v; }
+    static KIV_INLINE D wide(F v) { return __builtin_convertvector(v, D); }
+    static KIV_INLINE F narrow(D v) { return __builtin_convertvector(v, F); }
+    static KIV_INLINE F magnitude(F v) {
+        return reinterpret_cast<F>(reinterpret_cast<I>(v) & 0x7fffffff);
+    }
+    static KIV_INLINE F peak(F peakSoFar, F value) { return value > peakSoFar ? value : peakSoFar; }
+    // Lane i gets lane i - 1; lane 0 the value carried in from the frame before.
+    static KIV_INLINE F previous(F v, float carried) {
+        if constexpr (W == 4) {
+            return __builtin_shuffle(v, splat(carried), I{4, 0, 1, 2});
+        } else {
+            static_assert(W == 8, "four or eight lanes");
+            return __builtin_shuffle(v, splat(carried), I{8, 0, 1, 2, 3, 4, 5, 6});
+        }
+    }
+    static KIV_INLINE float last(F v) { return v[W - 1]; }
+    // The lanes added in order; the sums' lane split differs from a running sum by far
+    // less than a float's rounding.
+    static KIV_INLINE double total(D v) {
+        double sum = 0.0;
+        for (int i = 0; i < W; ++i) sum += v[i];
+        return sum;
+    }
+    static KIV_INLINE float largest(F v) {
+        float result = v[0];
+        for (int i = 1; i < W; ++i) result = v[i] > result ? v[i] : result;
+        return result;
+    }
+};
+
+// processReplacing stores each computed value, process adds it to what the buffer holds.
+template <class P, bool accumulate>
+KIV_INLINE void emit(float* out, typename P::F value) {
+    if constexpr (accumulate)
+        P::store(out, P::load(out) + value);
+    else
+        P::store(out, value);
+}
+
+// A block in runs of W frames, the frames left over one by one: body(pack, frame index).
+template <int W, class Body>
+KIV_INLINE void forEachFrame(int frames, Body&& body) {
+    int i = 0;
+    for (; i + W <= frames; i += W) body(VectorPack<W>(), i);
+    for (; i < frames; ++i) body(ScalarPack(), i);
+}
+
+// A lane sum in double: the vector lanes for runs of W frames, a scalar for the rest.
+template <int W>
+struct LaneSum {
+    typename VectorPack<W>::D lanes{};
+    double rest = 0.0;
+
+    template <class P>
+    KIV_INLINE void add(typename P::F magnitude) {
+        if constexpr (P::kWidth == 1)
+            rest += static_cast<double>(magnitude);
+        else
+            lanes += P::wide(magnitude);
+    }
+    KIV_INLINE double total() const { return VectorPack<W>::total(lanes) + rest; }
+};
+
+// Inlined into the kernel that calls it, so that it is compiled for that kernel's target.
+#define KIV_LAMBDA_INLINE __attribute__((always_inline))
