@@ -81,30 +81,33 @@ void LumaphaseEffect::restartRings() {
     initialTrace = traceRing.buffer(0);
 }
 
+template <class Work>
+void LumaphaseEffect::withOpenViews(Work work) {
+    LumaphaseViews* registered = views;
+    if (!editor || !registered) return;
+    editorOpen.handOver([&] { work(*registered); });
+}
+
 void LumaphaseEffect::suspend() {
     traceAdvanceCount = 0;
     restartRings();
     traceRing.clear();
-    if (LumaphaseViews* open = openViews()) resetViews(*open);
+    withOpenViews([this](LumaphaseViews& open) { resetViews(open); });
     autoEnvelope = 0.0f;
     meterSeries.clear();
     meanLeft = meanRight = meanSum = meanDifference = 0.0f;
 }
 
-LumaphaseViews* LumaphaseEffect::openViews() const {
-    LumaphaseViews* registered = views;
-    return editor && editorOpen == 1 ? registered : nullptr;
-}
-
 // Hold switched on empties the goniometer picture: the traces and the view's history.
 void LumaphaseEffect::clearTraces() {
-    LumaphaseViews* open = openViews();
-    GoniometerScreen* screen = open ? open->goniometer() : nullptr;
-    if (!screen) return;
-    traceRing.clear();
-    for (int i = 0; i < kClearedTracesOnHold; ++i)
-        screen->setPoints(traceRing.buffer(traceSlots.readSlot()), kTracePoints);
-    screen->clearOnNextDraw();
+    withOpenViews([this](LumaphaseViews& open) {
+        GoniometerScreen* screen = open.goniometer();
+        if (!screen) return;
+        traceRing.clear();
+        for (int i = 0; i < kClearedTracesOnHold; ++i)
+            screen->setPoints(traceRing.buffer(traceSlots.readSlot()), kTracePoints);
+        screen->clearOnNextDraw();
+    });
 }
 
 void LumaphaseEffect::resetViews(LumaphaseViews& open) {
@@ -188,7 +191,7 @@ void LumaphaseEffect::measure(const BlockLevels& sums, const BlockLevels& peaks,
         const bool sideMid = truncateToInt(static_cast<double>(stereoMode) + 0.5) != 0;
         meterSeries.store(meterSlots.writeSlot(), meterInputsFor(means, peaks, sideMid), !sideMid);
     }
-    if (LumaphaseViews* open = openViews()) handOver(*open, blockRandom);
+    withOpenViews([&](LumaphaseViews& open) { handOver(open, blockRandom); });
     meterSlots.advance();
 }
 

@@ -25,8 +25,11 @@ class LumaphaseEffect : public EffectFrame<LumaphaseProgram> {
     void resume() override {}
 
     // The editor registers its views here once, for the effect's whole life; processing
-    // reaches them only while an editor exists and editorOpen is 1.
+    // reaches them only while an editor exists, through the editorOpen hand-over.
     void setViews(LumaphaseViews* editorViews) { views = editorViews; }
+
+    // The goniometer's zoom, 1 to 64; the editor shows half of it in dB.
+    float getLevelGain() const { return levelGain; }
 
     // The trace a freshly opened goniometer fills its history with.
     const TracePoint* initialTracePoints() const { return initialTrace; }
@@ -49,8 +52,10 @@ class LumaphaseEffect : public EffectFrame<LumaphaseProgram> {
     template <bool accumulate>
     void run(float** inputs, float** outputs, VstInt32 frames);
     void measure(const BlockLevels& sums, const BlockLevels& peaks, VstInt32 frames);
-    // The views while the editor is open, else null.
-    LumaphaseViews* openViews() const;
+    // Runs work on the registered views if the editor is open; the editor's close waits
+    // for it to finish before it destroys them.
+    template <class Work>
+    void withOpenViews(Work work);
     void handOver(LumaphaseViews& open, float blockRandom);
     void clearTraces();
     void resetViews(LumaphaseViews& open);

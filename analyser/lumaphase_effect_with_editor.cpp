@@ -1,6 +1,8 @@
 #include "analyser/lumaphase_effect_with_editor.h"
 
-// The analyser's editor is made here, and registers its views with setViews, once the
-// editor kit provides it; until then processing runs without views.
+#include "analyser/lumaphase_editor.h"
+
 LumaphaseEffectWithEditor::LumaphaseEffectWithEditor(audioMasterCallback audioMaster)
-    : EffectWithEditor(audioMaster) {}
+    : EffectWithEditor(audioMaster) {
+    createEditor<LumaphaseEditor>();
+}
