@@ -1,0 +1,119 @@
+// The controller's vectorised matrix and bypass against the plain scalar loops: outputs bit
+// for bit in every vector unit the processor has, for separate and in-place buffers, every
+// switch combination; the meters' lane sums against the running sums.
+#include "controller/balvetta_kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "tests/kernels/simd_levels.h"
+
+namespace {
+
+std::vector<float> noise(int frames, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    std::vector<float> samples(frames);
+    for (float& s : samples) s = value(random);
+    for (int i = 0; i < frames; i += 17) samples[i] = i % 2 ? 1e-40f : 1e30f;  // extremes
+    return samples;
+}
+
+struct Reference {
+    float sum = 0, difference = 0, left = 0, right = 0;
+    double exact[4] = {0, 0, 0, 0};
+    void add(int which, float& to, double magnitude) {
+        to = static_cast<float>(to + magnitude);
+        exact[which] += magnitude;
+    }
+};
+
+// The controller's loops frame by frame, as its design writes them.
+void referenceBlock(const BalvettaMatrix& m, bool bypass, const float* inL, const float* inR,
+                    float* outLeft, float* outRight, int frames, bool accumulate, Reference& r) {
+    for (int i = 0; i < frames; ++i) {
+        const float L = inL[i], R = inR[i];
+        float outL = L, outR = R;
+        if (!bypass) {
+            const float a = m.swap ? static_cast<float>(static_cast<double>(m.gainRight) * R)
+                                   : static_cast<float>(static_cast<double>(m.gainLeft) * L);
+            const float b = m.swap ? static_cast<float>(static_cast<double>(m.gainLeft) * L)
+                                   : static_cast<float>(static_cast<double>(m.gainRight) * R);
+            const float mid = static_cast<float>((static_cast<double>(a) + b) * 0.5);
+            const float side = static_cast<float>((static_cast<double>(a) - b) * m.width);
+            outL = static_cast<float>((mid + side * m.stabilityLeft * m.centerRight) *
+                                      m.balanceLeft * m.centerLeft);
+            outR = static_cast<float>((mid - side * m.stabilityRight * m.centerLeft) *
+                                      m.balanceRight * m.centerRight);
+        }
+        const double l = outL, rr = outR;
+        r.add(0, r.sum, std::fabs(l + rr));
+        r.add(1, r.difference, std::fabs(l - rr));
+        r.add(2, r.left, std::fabs(l));
+        r.add(3, r.right, std::fabs(rr));
+        if (accumulate) {
+            outLeft[i] += outL;
+            outRight[i] += outR;
+        } else {
+            outLeft[i] = outL;
+            outRight[i] = outR;
+        }
+    }
+}
+
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+TEST(BalvettaKernel, MatchesTheScalarLoopsBitForBit) {
+    const int blockSizes[] = {1, 5, 32, 100, 512, 4096};
+    for (SimdLevel level : simdLevelsToTest()) {
+        const UsingSimdLevel using_(level);
+        for (int variant = 0; variant < 32; ++variant) {
+            const bool accumulate = variant & 1, inPlace = variant & 2, swap = variant & 4,
+                       invert = variant & 8, bypass = variant & 16;
+            // Coefficients off the neutral ones, as the parameters derive them.
+            const float gain = static_cast<float>(std::pow(10.0, (0.73 - 0.5) * 1.2));
+            const BalvettaMatrix m{invert ? -gain : gain,
+                                   gain,
+                                   swap,
+                                   static_cast<double>(1.28f),
+                                   static_cast<double>(0.6f),
+                                   static_cast<double>(1.4f),
+                                   static_cast<double>(0.85f),
+                                   static_cast<double>(1.15f),
+                                   static_cast<double>(1.3f),
+                                   static_cast<double>(0.7f)};
+            for (int frames : blockSizes) {
+                SCOPED_TRACE(testing::Message() << simdLevelName(level) << " variant " << variant
+                                                << " frames " << frames);
+                const std::vector<float> inL = noise(frames, 1), inR = noise(frames, 2);
+                std::vector<float> expectedL = noise(frames, 3), expectedR = noise(frames, 4);
+                if (inPlace) expectedL = inL, expectedR = inR;
+                std::vector<float> outL = expectedL, outR = expectedR;
+                Reference reference;
+                referenceBlock(m, bypass, inL.data(), inR.data(), expectedL.data(),
+                               expectedR.data(), frames, accumulate, reference);
+                const StereoBlock io{inPlace ? outL.data() : inL.data(),
+                                     inPlace ? outR.data() : inR.data(), outL.data(), outR.data()};
+                BalvettaSums sums;
+                if (bypass)
+                    balvettaBypass(io, frames, accumulate, sums);
+                else
+                    balvettaProcess(io, frames, accumulate, m, sums);
+                ASSERT_TRUE(sameBits(outL, expectedL));
+                ASSERT_TRUE(sameBits(outR, expectedR));
+                // The extremes make float running sums meaningless; the lanes keep the exact sum.
+                const double lanes[] = {sums.sum, sums.difference, sums.left, sums.right};
+                for (int s = 0; s < 4; ++s)
+                    EXPECT_NEAR(lanes[s], reference.exact[s], 1e-12 * reference.exact[s]) << s;
+            }
+        }
+    }
+}
+
+}  // namespace
