@@ -6,10 +6,22 @@ if(KIV_WARNINGS_AS_ERRORS)
 endif()
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$" OR CMAKE_SIZEOF_VOID_P EQUAL 4)
   add_compile_options(-msse2 -mfpmath=sse)
+  if(WIN32)
+    # 32-bit Windows hosts call in with stacks aligned to 4 bytes only; SSE spills need 16.
+    add_compile_options(-mstackrealign)
+  endif()
+endif()
+if(WIN32)
+  # Windows deliverables need no DLL beyond the system's own: libgcc, the C++ library and
+  # winpthread are linked in.
+  add_link_options(-static)
 endif()
 
 # Where deliverables land: dist/<platform>/.
-if(NOT KIV_PLATFORM)
+if(NOT KIV_PLATFORM AND WIN32)
+  math(EXPR KIV_POINTER_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
+  set(KIV_PLATFORM "win${KIV_POINTER_BITS}")
+elseif(NOT KIV_PLATFORM)
   string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" KIV_PLATFORM)
   if(KIV_PLATFORM STREQUAL "linux-amd64")
     set(KIV_PLATFORM "linux-x86_64")

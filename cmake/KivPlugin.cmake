@@ -8,9 +8,14 @@ function(kiv_add_plugin name core)
     LIBRARY_OUTPUT_DIRECTORY "${KIV_DIST_DIR}"
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  target_link_options(${name} PRIVATE
-    -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin-exports.map
-    -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+  if(WIN32)
+    # A DLL: the module-definition file names its one export.
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/plugin-exports.def)
+  else()
+    target_link_options(${name} PRIVATE
+      -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin-exports.map
+      -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+  endif()
   kiv_plugin_code(${name})
   set(KIV_PLUGINS ${KIV_PLUGINS} ${name} CACHE INTERNAL "Plug-in library targets")
 endfunction()

@@ -24,10 +24,16 @@ AEffect* createEffectInstance(audioMasterCallback audioMaster) {
 }
 
 // Defines the exported entry point under the name main, the only symbol the library
-// exports (a C++ function called main must return int, so the name is given to the linker).
-#define KIV_PLUGIN_ENTRY(Effect)                                                    \
-    extern "C" __attribute__((visibility("default"), used)) AEffect* kivPluginMain( \
-        audioMasterCallback audioMaster) __asm__("main");                           \
-    AEffect* kivPluginMain(audioMasterCallback audioMaster) {                       \
-        return createEffectInstance<Effect>(audioMaster);                           \
+// exports (a C++ function called main must return int, so the name is given to the
+// linker). The label carries the platform's prefix for C names (an underscore on 32-bit
+// Windows), so that the module-definition file there finds it as main.
+#define KIV_PLUGIN_ENTRY(Effect)                                                                \
+    extern "C" __attribute__((visibility("default"), used)) AEffect* VSTCALLBACK kivPluginMain( \
+        audioMasterCallback audioMaster) __asm__(KIV_C_NAME_PREFIX "main");                     \
+    AEffect* VSTCALLBACK kivPluginMain(audioMasterCallback audioMaster) {                       \
+        return createEffectInstance<Effect>(audioMaster);                                       \
     }
+
+#define KIV_C_NAME_PREFIX KIV_QUOTED(__USER_LABEL_PREFIX__)
+#define KIV_QUOTED(text) KIV_QUOTED_TEXT(text)
+#define KIV_QUOTED_TEXT(text) #text

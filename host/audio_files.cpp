@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/replace_file.h"
+
 namespace {
 
 struct SampleFormat {
@@ -100,7 +102,7 @@ bool AudioWriter::write(const float* interleaved, sf_count_t count) {
 bool AudioWriter::commit(std::string& error) {
     const int closed = sf_close(file);
     file = nullptr;
-    if (closed != 0 || std::rename(partialPath.c_str(), finalPath.c_str()) != 0) {
+    if (closed != 0 || !replaceFile(partialPath, finalPath)) {
         error = finalPath + ": cannot write: " + std::strerror(errno);
         unlink(partialPath.c_str());
         return false;

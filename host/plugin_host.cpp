@@ -1,12 +1,12 @@
 #include "host/plugin_host.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
+
+#include "host/shared_library.h"
 
 namespace {
 
-typedef AEffect* (*PluginEntry)(audioMasterCallback);
+typedef AEffect*(VSTCALLBACK* PluginEntry)(audioMasterCallback);
 
 // The host an effect belongs to while its entry point runs, before AEffect::user is set.
 thread_local PluginHost* hostBeingLoaded = nullptr;
@@ -27,18 +27,16 @@ PluginHost::PluginHost(void* lib, const HostSettings& settings)
 
 std::unique_ptr<PluginHost> PluginHost::load(const std::string& path, const HostSettings& settings,
                                              std::string& error) {
-    // dlopen searches the library path for names without a slash; a host opens files.
-    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
-    void* lib = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* lib = openSharedLibrary(path, why);
     if (!lib) {
-        const char* why = dlerror();
-        error = path + ": cannot load the library: " + (why ? why : "unknown error");
+        error = path + ": cannot load the library: " + why;
         return nullptr;
     }
-    PluginEntry entry = reinterpret_cast<PluginEntry>(dlsym(lib, "VSTPluginMain"));
-    if (!entry) entry = reinterpret_cast<PluginEntry>(dlsym(lib, "main"));
+    PluginEntry entry = reinterpret_cast<PluginEntry>(findLibrarySymbol(lib, "VSTPluginMain"));
+    if (!entry) entry = reinterpret_cast<PluginEntry>(findLibrarySymbol(lib, "main"));
     if (!entry) {
-        dlclose(lib);
+        closeSharedLibrary(lib);
         error = path + ": not a VST 2 plug-in: it exports neither VSTPluginMain nor main";
         return nullptr;
     }
@@ -63,7 +61,7 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::string& path, const Host
 
 PluginHost::~PluginHost() {
     if (aeffect) aeffect->dispatcher(aeffect, effClose, 0, 0, nullptr, 0.0f);
-    if (library) dlclose(library);
+    if (library) closeSharedLibrary(library);
 }
 
 VstIntPtr PluginHost::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,

@@ -1,7 +1,10 @@
 // kivhost validate: what a careful host vendor checks before trusting a plug-in, run only
 // through the plug-in interface. Each check runs in a child process, so a crash is reported
-// as that check's failure; the first failure ends the run.
+// as that check's failure; the first failure ends the run. Windows has no fork: there the
+// checks run in kivhost's own process, and a crash is reported the same way.
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "host/commands.h"
+#include "host/crash_report.h"
 #include "host/options.h"
 #include "host/plugin_host.h"
 
@@ -130,7 +134,9 @@ void checkRequests(const ValidateContext& context) {
                                 1000,
                                 INT32_MAX,
                                 INT32_MIN};
-    const VstIntPtr values[] = {0, 1, -1, 7, effect->numPrograms, VstIntPtr(1) << 40};
+    // A value beyond 32 bits where pointer-sized values have them.
+    const VstIntPtr large = static_cast<VstIntPtr>(int64_t(1) << (sizeof(VstIntPtr) > 4 ? 40 : 30));
+    const VstIntPtr values[] = {0, 1, -1, 7, effect->numPrograms, large};
     for (VstInt32 opcode = effOpen + 1; opcode <= 80; ++opcode) {
         // Closing ends the instance, editor and chunk requests need a host of their own.
         if (opcode == effClose || opcode == effEditOpen || opcode == effEditClose ||
@@ -378,6 +384,13 @@ const Check checks[] = {
 bool runCheck(const Check& check, const ValidateContext& context) {
     std::printf("%-60s ", check.name);
     std::fflush(stdout);
+#ifdef _WIN32
+    reportCrashesAsFailure();
+    check.run(context);
+    std::printf("ok\n");
+    std::fflush(stdout);
+    return true;
+#else
     const pid_t child = fork();
     if (child < 0) failCheck("cannot start the check");
     if (child == 0) {
@@ -394,6 +407,7 @@ bool runCheck(const Check& check, const ValidateContext& context) {
         return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 }  // namespace

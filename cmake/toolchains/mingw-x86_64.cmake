@@ -1,0 +1,5 @@
+# Cross build for 64-bit Windows with Debian's mingw-w64 (the posix thread model, which
+# gives std::thread). Deliverables land in dist/win64/.
+set(KIV_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

@@ -1,0 +1,18 @@
+#include "frame/module_instance.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+std::atomic<void*> moduleInstance{nullptr};
+
+#ifdef _WIN32
+// The loader calls this for the library and for every thread that starts or ends; each
+// call hands over the same handle.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+    (void)reason;
+    (void)reserved;
+    moduleInstance.store(instance, std::memory_order_relaxed);
+    return TRUE;
+}
+#endif
