@@ -54,7 +54,10 @@ bool CFrame::setModalView(CView* view) {
 }
 
 void CFrame::drawAll() {
-    if (background) background->draw(&context, CRect(0, 0, size.width(), size.height()));
+    const CRect all(0, 0, size.width(), size.height());
+    context.setFillColor(backgroundColor);
+    context.fillRect(all);
+    if (background) background->draw(&context, all);
     for (CView* view : views) {
         view->setDirty(false);
         view->draw(&context);

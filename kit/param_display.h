@@ -31,8 +31,10 @@ class CParamDisplay : public CControl {
     void setStyle(long newStyle) { style = newStyle; }
     long getStyle() const { return style; }
 
+    // The text the display shows for its current value.
+    void getText(char (&text)[256]) const { textOf(value, text); }
+
   protected:
-    // The text drawn for the current value.
     void textOf(float shownValue, char (&text)[256]) const;
 
     long style;
