@@ -39,6 +39,7 @@ bool SpatioraEffect::usable() const {
 }
 
 void SpatioraEffect::suspend() {
+    centreEditorMeter(1.0f);
     clearMeter();
     delayLeft.clear();
     delayRight.clear();

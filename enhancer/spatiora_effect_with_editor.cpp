@@ -1,5 +1,13 @@
 #include "enhancer/spatiora_effect_with_editor.h"
 
-// The enhancer's editor is made here, once the editor kit provides it.
+#include "enhancer/spatiora_editor.h"
+#include "enhancer/spatiora_instance.h"
+
 SpatioraEffectWithEditor::SpatioraEffectWithEditor(audioMasterCallback audioMaster)
-    : EffectWithEditor(audioMaster) {}
+    : EffectWithEditor(audioMaster) {
+    createEditor<SpatioraEditor>();
+}
+
+AudioEffect* makeSpatioraEffect(audioMasterCallback audioMaster) {
+    return new SpatioraEffectWithEditor(audioMaster);
+}

@@ -11,6 +11,9 @@
 #include "frame/effect_frame.h"
 #include "frame/widening_coefficients.h"
 
+// The editor's one meter, as processing numbers it (EditorMeters).
+constexpr int kWidenerMidSideMeter = 0;
+
 template <class Program>
 class DelayWidenerEffect : public EffectFrame<Program> {
   public:
@@ -18,6 +21,9 @@ class DelayWidenerEffect : public EffectFrame<Program> {
     static constexpr VstInt32 kBaseFreqIndex = 1;
 
     using EffectFrame<Program>::EffectFrame;
+
+    // The meter takes up again from the centre at its usual fall.
+    void resume() override { centreEditorMeter(0.5f); }
 
     // The host sees the gain of the delayed part in percent, the base frequency in Hz and
     // every other parameter as stored.
@@ -77,10 +83,22 @@ class DelayWidenerEffect : public EffectFrame<Program> {
         sumLevel = differenceLevel = 0.0f;
     }
 
-    // One block's indicator into the ring.
+    // An open editor's meter to the centre, falling by decreaseStep per redraw from now
+    // on (a suspend lets it drop there at once).
+    void centreEditorMeter(float decreaseStep) {
+        this->feedEditorMeters([decreaseStep](EditorMeters& meters) {
+            meters.setMeterDecreaseStep(kWidenerMidSideMeter, decreaseStep);
+            meters.setMeterValue(kWidenerMidSideMeter, 0.5f);
+        });
+    }
+
+    // One block's indicator into the ring; an open editor's meter gets the value measured
+    // latencyBlocks ago, as the host now plays that block.
     void recordIndicator(float indicator) {
         midSideHistory.store(indicator);
-        // The editor's meter takes midSideHistory at its read index.
+        this->feedEditorMeters([this](EditorMeters& meters) {
+            meters.setMeterValue(kWidenerMidSideMeter, midSideHistory.delayedMeterValue());
+        });
         midSideHistory.advance();
     }
 

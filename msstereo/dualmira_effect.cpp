@@ -36,6 +36,7 @@ void DualmiraEffect::suspend() {
     updateLatencyBlocks();
     midSideHistory.restart(latencyBlocks);
     followSampleRate();
+    centreEditorMeter(1.0f);
     clearMeter();
     delayLine.clear();
     lastDelayed = 0.0f;

@@ -1,5 +1,13 @@
 #include "msstereo/dualmira_effect_with_editor.h"
 
-// The M-S plug-in's editor is made here, once the editor kit provides it.
+#include "msstereo/dualmira_editor.h"
+#include "msstereo/dualmira_instance.h"
+
 DualmiraEffectWithEditor::DualmiraEffectWithEditor(audioMasterCallback audioMaster)
-    : EffectWithEditor(audioMaster) {}
+    : EffectWithEditor(audioMaster) {
+    createEditor<DualmiraEditor>();
+}
+
+AudioEffect* makeDualmiraEffect(audioMasterCallback audioMaster) {
+    return new DualmiraEffectWithEditor(audioMaster);
+}

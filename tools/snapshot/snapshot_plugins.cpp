@@ -2,6 +2,10 @@
 
 #include "controller/balvetta_bitmaps.h"
 #include "controller/balvetta_effect_with_editor.h"
+#include "enhancer/spatiora_bitmaps.h"
+#include "enhancer/spatiora_instance.h"
+#include "msstereo/dualmira_bitmaps.h"
+#include "msstereo/dualmira_instance.h"
 
 namespace {
 
@@ -12,6 +16,8 @@ AudioEffect* create(audioMasterCallback audioMaster) {
 
 const SnapshotPlugin snapshotPlugins[] = {
     {"Kiv_Balvetta", &balvettaBitmaps, create<BalvettaEffectWithEditor>},
+    {"Kiv_Spatiora", &spatioraBitmaps, makeSpatioraEffect},
+    {"Kiv_Dualmira", &dualmiraBitmaps, makeDualmiraEffect},
 };
 
 }  // namespace

@@ -1,0 +1,6 @@
+// The M-S plug-in's bitmaps (artwork/Kiv_Dualmira), compiled into its library.
+#pragma once
+
+#include "kit/bitmap_resources.h"
+
+extern const ResourceModule dualmiraBitmaps;
