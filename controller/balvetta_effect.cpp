@@ -2,20 +2,13 @@
 
 #include <cmath>
 
+#include "controller/balvetta_kernel.h"
+
 namespace {
 
 // Mid against side: the side level may be far smaller than the mid level before it counts.
 const IndicatorThresholds midSideThresholds = {0.00001, 0.0000001, 0.00001, 0.0000001};
 const IndicatorThresholds leftRightThresholds = {0.00001, 0.00001, 0.00001, 0.00001};
-
-// Every step of the matrix is computed in double and rounded to float once, when stored.
-inline float product(float a, float b) {
-    return static_cast<float>(static_cast<double>(a) * b);
-}
-
-inline float addAbs(float accumulator, float a, float b, double sign) {
-    return static_cast<float>(accumulator + std::fabs(static_cast<double>(a) + sign * b));
-}
 
 }  // namespace
 
@@ -117,58 +110,27 @@ template <bool accumulate>
 void BalvettaEffect::run(float** inputs, float** outputs, VstInt32 frames) {
     // A block without frames plays nothing and is not measured.
     if (frames <= 0) return;
-    const float* inLeft = inputs[0];
-    const float* inRight = inputs[1];
-    float* outLeft = outputs[0];
-    float* outRight = outputs[1];
-    auto emit = [&](VstInt32 i, float left, float right) {
-        if (accumulate) {
-            outLeft[i] += left;
-            outRight[i] += right;
-        } else {
-            outLeft[i] = left;
-            outRight[i] = right;
-        }
-    };
-
-    float sum = 0.0f, difference = 0.0f, left = 0.0f, right = 0.0f;
+    const StereoBlock block{inputs[0], inputs[1], outputs[0], outputs[1]};
+    BalvettaSums sums;
     if (parameterValue[kProcess] >= 0.5f) {
+        // Switches and gains are decided once per block.
         const float gain = gainFactor;
-        const float gainLeft = parameterValue[kInvertLeft] >= 0.5f ? -gain : gain;
-        const float gainRight = parameterValue[kInvertRight] >= 0.5f ? -gain : gain;
-        const bool swap = parameterValue[kPhase] > 0.5f;
-        const double width = widthFactor;
-        const double stabL = stabilityLeft, stabR = stabilityRight;
-        const double centL = centerLeft, centR = centerRight;
-        const double balL = balanceLeft, balR = balanceRight;
-        for (VstInt32 i = 0; i < frames; ++i) {
-            // Both inputs are read before anything is written: hosts may process in place.
-            const float inL = inLeft[i];
-            const float inR = inRight[i];
-            const float a = swap ? product(gainRight, inR) : product(gainLeft, inL);
-            const float b = swap ? product(gainLeft, inL) : product(gainRight, inR);
-            const float mid = static_cast<float>((static_cast<double>(a) + b) * 0.5);
-            const float side = static_cast<float>((static_cast<double>(a) - b) * width);
-            const float outL = static_cast<float>((mid + side * stabL * centR) * balL * centL);
-            const float outR = static_cast<float>((mid - side * stabR * centL) * balR * centR);
-            emit(i, outL, outR);
-            sum = addAbs(sum, outL, outR, 1.0);
-            difference = addAbs(difference, outL, outR, -1.0);
-            left = addAbs(left, outL, 0.0f, 1.0);
-            right = addAbs(right, outR, 0.0f, 1.0);
-        }
+        const BalvettaMatrix matrix{parameterValue[kInvertLeft] >= 0.5f ? -gain : gain,
+                                    parameterValue[kInvertRight] >= 0.5f ? -gain : gain,
+                                    parameterValue[kPhase] > 0.5f,
+                                    widthFactor,
+                                    stabilityLeft,
+                                    stabilityRight,
+                                    centerLeft,
+                                    centerRight,
+                                    balanceLeft,
+                                    balanceRight};
+        balvettaProcess(block, frames, accumulate, matrix, sums);
     } else {
-        for (VstInt32 i = 0; i < frames; ++i) {
-            const float inL = inLeft[i];
-            const float inR = inRight[i];
-            emit(i, inL, inR);
-            sum = addAbs(sum, inL, inR, 1.0);
-            difference = addAbs(difference, inL, inR, -1.0);
-            left = addAbs(left, inL, 0.0f, 1.0);
-            right = addAbs(right, inR, 0.0f, 1.0);
-        }
+        balvettaBypass(block, frames, accumulate, sums);
     }
-    measure(sum, difference, left, right, frames);
+    measure(static_cast<float>(sums.sum), static_cast<float>(sums.difference),
+            static_cast<float>(sums.left), static_cast<float>(sums.right), frames);
 }
 
 void BalvettaEffect::measure(float sum, float difference, float left, float right,
