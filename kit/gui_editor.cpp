@@ -10,6 +10,9 @@ bool AEffGUIEditor::getRect(ERect** answer) {
 }
 
 bool AEffGUIEditor::open(void* parentWindow) {
+    // A host that opens an open editor again gets a fresh one, not a second frame beside
+    // the first (which nothing would ever close).
+    if (frame) close();
     updateFlag = true;
     return AEffEditor::open(parentWindow);
 }

@@ -21,4 +21,15 @@ TEST_F(BalvettaEditorTest, OpeningAndClosingLeavesNothingBehind) {
     EXPECT_EQ(view<AboutView>(kAboutPanel)->getValue(), 0.0f) << "every open starts hidden";
 }
 
+TEST_F(BalvettaEditorTest, OpeningTwiceWithoutClosingLeavesOneEditor) {
+    const long views = CView::instances();
+    const long bitmaps = CBitmap::instances();
+    host.dispatch(effEditOpen);
+    host.dispatch(effEditOpen);  // a host that forgot it had opened the editor
+    EXPECT_EQ(CView::instances(), views + kViewCount);
+    host.dispatch(effEditClose);
+    EXPECT_EQ(CView::instances(), views);
+    EXPECT_EQ(CBitmap::instances(), bitmaps);
+}
+
 }  // namespace
