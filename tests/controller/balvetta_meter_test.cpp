@@ -25,11 +25,8 @@ class BalvettaMeters : public testing::Test {
             effect.processReplacing(in.channels(), out.channels(), 256);
         }
     }
-    static float latest(const IndicatorHistory& history) {
-        return history.history[(history.writeIndex - 1) & IndicatorHistory::kMask];
-    }
-    float midSide() const { return latest(effect.midSide()); }
-    float leftRight() const { return latest(effect.leftRight()); }
+    float midSide() const { return latestIndicator(effect.midSide()); }
+    float leftRight() const { return latestIndicator(effect.leftRight()); }
 
     BalvettaEffect effect{testHostCallback};
     int frame = 0;

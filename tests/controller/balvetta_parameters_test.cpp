@@ -9,22 +9,6 @@
 #include "tests/controller/balvetta_test_effect.h"
 #include "tests/support/test_host.h"
 
-TestHostAnswers testHostAnswers;
-
-VstIntPtr VSTCALLBACK testHostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*,
-                                       float) {
-    switch (opcode) {
-        case audioMasterVersion:
-            return 2400;
-        case audioMasterGetOutputLatency:
-            return testHostAnswers.outputLatency;
-        case audioMasterGetBlockSize:
-            return testHostAnswers.blockSize;
-        default:
-            return 0;
-    }
-}
-
 namespace {
 
 TEST(BalvettaParameters, NamesAndLabelsAreWrittenInFull) {

@@ -133,10 +133,7 @@ TEST_P(BalvettaProcessing, MatchesTheMatrixBitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, BalvettaProcessing, testing::ValuesIn(settingsTable),
                          [](const testing::TestParamInfo<Settings>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
+                             return testNameOf(info.param.name);
                          });
 
 // What the settings mean to a listener, beyond bit-exactness.
