@@ -33,7 +33,12 @@ class GoniometerView : public CControl {
     // lowers it, so every trace taken is drawn.
     void setPoints(const TracePoint* points, int count);
     void setHoldMode(float value);
-    void clearOnNextDraw() { clearPending = 1; }
+    // Also asks for that draw: in hold mode a clear may have taken the last trace the view
+    // would take before drawing, and without a draw no trace would come again.
+    void clearOnNextDraw() {
+        clearPending = 1;
+        setDirty();
+    }
 
     bool inHoldMode() const { return holdMode != 0; }
     // The off-screen picture's place in the frame.

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "analyser/lumaphase_bitmaps.h"
+#include "analyser/lumaphase_bitmap_ids.h"
 #include "frame/captions.h"
 #include "frame/formatters.h"
 #include "kit/platform/platform_window.h"

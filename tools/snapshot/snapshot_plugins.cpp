@@ -1,5 +1,7 @@
 #include "tools/snapshot/snapshot_plugins.h"
 
+#include "analyser/lumaphase_bitmaps.h"
+#include "analyser/lumaphase_instance.h"
 #include "controller/balvetta_bitmaps.h"
 #include "controller/balvetta_effect_with_editor.h"
 #include "enhancer/spatiora_bitmaps.h"
@@ -15,6 +17,7 @@ AudioEffect* create(audioMasterCallback audioMaster) {
 }
 
 const SnapshotPlugin snapshotPlugins[] = {
+    {"Kiv_Lumaphase", &lumaphaseBitmaps, makeLumaphaseEffect},
     {"Kiv_Balvetta", &balvettaBitmaps, create<BalvettaEffectWithEditor>},
     {"Kiv_Spatiora", &spatioraBitmaps, makeSpatioraEffect},
     {"Kiv_Dualmira", &dualmiraBitmaps, makeDualmiraEffect},
