@@ -18,8 +18,7 @@ enum LabelWord { kWordLeft, kWordSide, kWordRight, kWordMid, kWordLevel };
 const CRect kScreenRect(63, 16, 236, 174);
 constexpr long kPictureWidth = 176;
 constexpr long kPictureHeight = 159;
-// The effect's reset fills the history too; the editor's own fill makes the view whole
-// before anything else reaches it.
+// A new goniometer's whole history is the effect's initial trace before it first draws.
 constexpr int kInitialTraces = 10;
 
 constexpr long kMeterLeds = 114;  // one LED per pixel of the bar
