@@ -70,7 +70,7 @@ class LumaphaseEditorTest : public testing::Test {
         : host(selectingBitmaps(), InProcessHostAnswers{2400, kBlockFrames, 2048}) {}
 
     LumaphaseEffect& effect() { return static_cast<LumaphaseEffect&>(host.effect()); }
-    LumaphaseEditor& editor() { return static_cast<LumaphaseEditor&>(session->editor()); }
+    LumaphaseEditor& editor() { return static_cast<LumaphaseEditor&>(*effect().getEditor()); }
     void open() { session = std::make_unique<EditorSession>(host); }
     void close() { session.reset(); }
     void idle() { session->idle(); }

@@ -115,6 +115,20 @@ TEST_F(LumaphaseEditorTest, ClosingAndReopeningLeavesNoViewOrBitmapBehind) {
     }
 }
 
+TEST_F(LumaphaseEditorTest, OpeningTwiceWithoutClosingLeavesOneEditorThatProcessingFeeds) {
+    const long views = CView::instances();
+    host.dispatch(effEditOpen);
+    host.dispatch(effEditOpen);  // a host that forgot it had opened the editor
+    EXPECT_EQ(CView::instances(), views + kViewCount);
+    const float opened = editor().getScreen()->getValue();
+    std::vector<float> left(kBlockFrames, 0.5f), right(kBlockFrames, 0.5f);
+    host.process(left, right, kBlockFrames);
+    EXPECT_NE(editor().getScreen()->getValue(), opened)
+        << "processing feeds the second open's views";
+    host.dispatch(effEditClose);
+    EXPECT_EQ(CView::instances(), views);
+}
+
 TEST_F(LumaphaseEditorTest, TheAboutPanelChangesNoParameter) {
     open();
     click(CPoint(150, 192));
