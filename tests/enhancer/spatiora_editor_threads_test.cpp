@@ -1,44 +1,21 @@
 // The audio thread hands meter values over (and automation sets the mode there) while the
 // editor thread opens, idles and closes the editor: nothing of a closed editor is touched.
-#include <atomic>
-#include <cmath>
-#include <thread>
-
 #include "tests/enhancer/spatiora_editor_fixture.h"
 
 namespace {
 
 TEST_F(SpatioraEditorTest, TheMeterIsHandedOverWhileTheEditorOpensAndCloses) {
     host.dispatch(effMainsChanged, 0, 1);
-    AEffect* e = host.effect().getAeffect();
-    std::atomic<bool> stop{false};
-    std::thread audio([&] {
-        std::vector<float> left(128), right(128), outLeft(128), outRight(128);
-        float* in[2] = {left.data(), right.data()};
-        float* out[2] = {outLeft.data(), outRight.data()};
-        for (int i = 0; i < 128; ++i) left[i] = right[i] = 0.5f * std::sin(i * 0.2f);
-        for (int block = 0; !stop; ++block) {
-            e->processReplacing(e, in, out, 128);
+    const long views = CView::instances();
+    {
+        MonoAudioThread audio(host.effect().getAeffect(), [](AEffect* e, int block) {
             // Automation on the audio thread reaches the open editor's switch and caption;
             // mode 0 keeps mono audio mono.
             e->setParameter(e, kMode, (block & 1) ? 0.0f : 0.5f);
-        }
-    });
-    const long views = CView::instances();
-    int handedOver = 0;
-    for (int i = 0; i < 100; ++i) {
-        open();
+        });
         // Mono audio: once a block has been handed over, the meter stands at M.
-        auto* meter = view<CVuMeter>(kSpatioraMeterRow);
-        for (int turn = 0; turn < 1000000 && meter->getValue() != 1.0f; ++turn)
-            std::this_thread::yield();
-        if (meter->getValue() == 1.0f) ++handedOver;
-        session->idle();
-        close();
+        EXPECT_EQ(opensThatShowTheMeterAt(kSpatioraMeterRow, 1.0f, 100), 100);
     }
-    stop = true;
-    audio.join();
-    EXPECT_EQ(handedOver, 100);
     EXPECT_EQ(CView::instances(), views);
 }
 

@@ -4,13 +4,43 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/bitmap_resources.h"
 #include "kit/vstgui.h"
 #include "tools/snapshot/editor_session.h"
+
+// A host's audio thread: mono blocks through processReplacing, and after each block the
+// automation a test gives (also on the audio thread), until the object goes.
+class MonoAudioThread {
+  public:
+    typedef std::function<void(AEffect* effect, int block)> Automation;
+    MonoAudioThread(AEffect* effect, Automation automation)
+        : thread([this, effect, automation] {
+              std::vector<float> left(128), right(128), outLeft(128), outRight(128);
+              float* in[2] = {left.data(), right.data()};
+              float* out[2] = {outLeft.data(), outRight.data()};
+              for (int i = 0; i < 128; ++i) left[i] = right[i] = 0.5f * std::sin(i * 0.2f);
+              for (int block = 0; !stop; ++block) {
+                  effect->processReplacing(effect, in, out, 128);
+                  automation(effect, block);
+              }
+          }) {}
+    ~MonoAudioThread() {
+        stop = true;
+        thread.join();
+    }
+
+  private:
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
 
 template <class Effect>
 class EditorFixture : public testing::Test {
@@ -61,6 +91,22 @@ class EditorFixture : public testing::Test {
         }
         frame += 256 * blocks;
         host.process(l, r, 256);
+    }
+
+    // Opens and closes the editor `times` times while audio runs (see MonoAudioThread);
+    // answers in how many of the opens the meter came to `value` from the audio thread.
+    int opensThatShowTheMeterAt(int meterView, float value, int times) {
+        int shown = 0;
+        for (int i = 0; i < times; ++i) {
+            open();
+            auto* meter = view<CVuMeter>(meterView);
+            for (int turn = 0; turn < 1000000 && meter->getValue() != value; ++turn)
+                std::this_thread::yield();
+            if (meter->getValue() == value) ++shown;
+            session->idle();
+            close();
+        }
+        return shown;
     }
 
     // The library's bitmaps, selected before the editor loads its background.
