@@ -1,0 +1,18 @@
+#include <cstdint>
+
+#include "kit/platform/native_window.h"
+#include "kit/platform/x11_window.h"
+
+// The host's parent window is an X window id.
+std::unique_ptr<PlatformWindow> createNativeWindow(void* parent, const CRect& size,
+                                                   PlatformEvents& events) {
+    return X11Window::create(static_cast<Window>(reinterpret_cast<uintptr_t>(parent)), size,
+                             events);
+}
+
+// No message boxes of its own on X: the message is kept as without a window system.
+bool showNativeMessageBox(const char* text, const char* caption) {
+    (void)text;
+    (void)caption;
+    return false;
+}
