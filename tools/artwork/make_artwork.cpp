@@ -1,4 +1,5 @@
-// Draws every bitmap of the four plug-ins and writes them as <root>/<library>/<id>.png.
+// Draws every bitmap of the four plug-ins and writes them as <root>/<library>/<id>.png,
+// and the setup program's background and icon into <root>/KivQuarteloInstall/.
 // Before writing it checks that every text display that paints a displaced piece of its
 // background (a back offset off its own corner) finds the same pixels there as where it
 // sits, so that it looks transparent.
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "tools/artwork/plugin_artwork.h"
+#include "tools/artwork/setup_artwork.h"
 
 namespace {
 
@@ -72,6 +74,13 @@ int main(int argc, char** argv) {
                 ++failures;
             }
         }
+    }
+    // The setup program's background and icon.
+    const std::string setupFolder = root + "/KivQuarteloInstall";
+    mkdir(setupFolder.c_str(), 0755);
+    if (!writeSetupArtwork(lettering, setupFolder, error)) {
+        std::fprintf(stderr, "make_artwork: %s\n", error.c_str());
+        ++failures;
     }
     return failures ? 1 : 0;
 }
