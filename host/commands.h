@@ -10,6 +10,11 @@ typedef std::vector<std::string> Arguments;
 int infoCommand(const Arguments& arguments);
 int processCommand(const Arguments& arguments);
 int validateCommand(const Arguments& arguments);
+#ifdef KIV_HOST_X11
+// The editor in an X window: pictured, or shown until closed.
+int snapshotCommand(const Arguments& arguments);
+int guiCommand(const Arguments& arguments);
+#endif
 
 // Prints "kivhost: <message>" on stderr and answers the failure exit code.
 int fail(const std::string& message);
