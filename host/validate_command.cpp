@@ -177,6 +177,131 @@ void checkRequests(const ValidateContext& context) {
            "a program name of 24 or more characters");
 }
 
+// A text request into a buffer marked throughout: the text must end within limit bytes and
+// nothing beyond them may be written. A request that writes nothing passes.
+void expectTextWithin(PluginHost& host, VstInt32 opcode, VstInt32 index, size_t limit,
+                      const std::string& what) {
+    char buffer[1024];
+    std::memset(buffer, '#', sizeof buffer);
+    host.dispatch(opcode, index, 0, buffer);
+    for (size_t i = limit; i < sizeof buffer; ++i)
+        expect(buffer[i] == '#', what + " wrote beyond its " + std::to_string(limit) + " bytes");
+    bool written = false;
+    for (size_t i = 0; i < limit; ++i) written = written || buffer[i] != '#';
+    expect(!written || std::memchr(buffer, 0, limit) != nullptr,
+           what + " gave no terminator within " + std::to_string(limit) + " bytes");
+}
+
+// Parameter texts are documented as 8 characters, but hosts give more and plug-ins use it;
+// beyond this no host's buffer can be trusted.
+constexpr size_t kParameterTextLimit = 32;
+
+// Number of plug-in categories the interface defines (unknown, effect, ..., generator).
+constexpr VstIntPtr kPlugCategories = 12;
+
+// Answers the interface documents, checked as any correct plug-in gives them.
+void checkDocumentedAnswers(const ValidateContext& context) {
+    auto host = instance(context);
+    AEffect* effect = host->effect();
+    std::mt19937 random(context.seed);
+    expect(effect->numInputs >= 0 && effect->numOutputs >= 0 && effect->numParams >= 0 &&
+               effect->numPrograms >= 0,
+           "a negative count in the effect record");
+
+    const VstIntPtr version = host->dispatch(effGetVstVersion);
+    expect(version == 2 || (version >= 2000 && version < 3000),
+           "effGetVstVersion answered " + std::to_string(version) + ", not a VST 2 version");
+    const VstIntPtr category = host->dispatch(effGetPlugCategory);
+    expect(category >= 0 && category < kPlugCategories,
+           "effGetPlugCategory answered " + std::to_string(category));
+    expect(host->dispatch(effGetTailSize) >= 0, "effGetTailSize answered a negative size");
+    for (VstInt32 opcode : {effKeysRequired}) {
+        const VstIntPtr answer = host->dispatch(opcode);
+        expect(answer == 0 || answer == 1,
+               "request " + std::to_string(opcode) + " answered " + std::to_string(answer));
+    }
+    for (const char* text : {"receiveVstEvents", "plugAsChannelInsert", "bypass", "", "#?%"}) {
+        const VstIntPtr answer = host->dispatch(effCanDo, 0, 0, const_cast<char*>(text));
+        expect(answer >= -1 && answer <= 1,
+               std::string("effCanDo \"") + text + "\" answered " + std::to_string(answer));
+    }
+
+    expectTextWithin(*host, effGetEffectName, 0, kVstMaxEffectNameLen, "effGetEffectName");
+    expectTextWithin(*host, effGetVendorString, 0, kVstMaxVendorStrLen, "effGetVendorString");
+    expectTextWithin(*host, effGetProductString, 0, kVstMaxProductStrLen, "effGetProductString");
+
+    // Every program: selected, it is the current one, and its names fit.
+    for (VstInt32 p = 0; p < effect->numPrograms; ++p) {
+        host->dispatch(effSetProgram, 0, p);
+        expect(host->dispatch(effGetProgram) == p, "effGetProgram does not answer program " +
+                                                       std::to_string(p) + " after selecting it");
+        const std::string which = "program " + std::to_string(p);
+        expectTextWithin(*host, effGetProgramName, 0, kVstMaxProgNameLen,
+                         "effGetProgramName of " + which);
+        expectTextWithin(*host, effGetProgramNameIndexed, p, kVstMaxProgNameLen,
+                         "effGetProgramNameIndexed of " + which);
+    }
+    if (effect->numPrograms > 0) {
+        host->dispatch(effSetProgram, 0, effect->numPrograms - 1);
+        for (VstIntPtr outside : {VstIntPtr(effect->numPrograms), VstIntPtr(-1), VstIntPtr(1000)}) {
+            host->dispatch(effSetProgram, 0, outside);
+            expect(host->dispatch(effGetProgram) == effect->numPrograms - 1,
+                   "effSetProgram " + std::to_string(outside) + " left the bank");
+        }
+    }
+
+    // Every parameter's texts fit, at ordinary values and odd ones; out-of-range indices of
+    // setParameter and getParameter are survived.
+    for (VstInt32 i = 0; i < effect->numParams; ++i) {
+        for (int round = 0; round < 8; ++round) {
+            host->setParameter(i, round == 0 ? 0.0f : oddFloat(random));
+            const std::string which = " of parameter " + std::to_string(i);
+            expectTextWithin(*host, effGetParamName, i, kParameterTextLimit,
+                             "effGetParamName" + which);
+            expectTextWithin(*host, effGetParamLabel, i, kParameterTextLimit,
+                             "effGetParamLabel" + which);
+            expectTextWithin(*host, effGetParamDisplay, i, kParameterTextLimit,
+                             "effGetParamDisplay" + which);
+            const VstIntPtr automatable = host->dispatch(effCanBeAutomated, i);
+            expect(automatable == 0 || automatable == 1,
+                   "effCanBeAutomated" + which + " answered " + std::to_string(automatable));
+        }
+    }
+    for (VstInt32 outside : {-1, effect->numParams, INT32_MAX, INT32_MIN}) {
+        host->setParameter(outside, 0.5f);
+        host->getParameter(outside);
+    }
+
+    // Pin properties: a record of the host's own, with marked bytes after it that must stay.
+    for (VstInt32 opcode : {effGetInputProperties, effGetOutputProperties}) {
+        const VstInt32 pins =
+            opcode == effGetInputProperties ? effect->numInputs : effect->numOutputs;
+        for (VstInt32 index : {0, 1, pins - 1, pins, pins + 1, -1}) {
+            unsigned char space[sizeof(VstPinProperties) + 64];
+            std::memset(space, '#', sizeof space);
+            VstPinProperties* pin = reinterpret_cast<VstPinProperties*>(space);
+            const VstIntPtr answer = host->dispatch(opcode, index, 0, pin);
+            const std::string which =
+                "pin properties " + std::to_string(opcode) + " of index " + std::to_string(index);
+            for (size_t i = sizeof(VstPinProperties); i < sizeof space; ++i)
+                expect(space[i] == '#', which + " wrote beyond the record");
+            if (index < 0 || index >= pins) continue;
+            if (answer)
+                expect(std::memchr(pin->label, 0, sizeof pin->label) != nullptr,
+                       which + " gave a label without a terminator");
+        }
+    }
+
+    // The editor's rectangle: a window of some size, or no editor at all.
+    ERect* rect = nullptr;
+    const VstIntPtr hasRect = host->dispatch(effEditGetRect, 0, 0, &rect);
+    if (effect->flags & effFlagsHasEditor) {
+        expect(hasRect && rect, "an effect with an editor gave no editor rectangle");
+        expect(rect->right > rect->left && rect->bottom > rect->top,
+               "the editor rectangle has no area");
+    }
+}
+
 // Runs frames through both process calls and checks the outputs stay finite.
 void runBoth(PluginHost& host, Buffers& buffers, VstInt32 frames, std::mt19937& random,
              const std::string& where) {
@@ -364,6 +489,48 @@ void checkSavedState(const ValidateContext& context) {
     }
 }
 
+// Editors opened and closed while audio runs on one thread and parameters change on another;
+// a null parent stands for a host that has no window to give.
+void checkEditors(const ValidateContext& context) {
+    auto host = instance(context);
+    AEffect* effect = host->effect();
+    if (!(effect->flags & effFlagsHasEditor) || !processes(*host)) return;
+    host->start(44100.0f, 64);
+    std::atomic<bool> running{true};
+    std::thread audio([&] {
+        std::mt19937 random(context.seed + 1);
+        Buffers buffers(64);
+        buffers.fillInput(random);
+        for (VstInt32 block = 0; running; ++block) {
+            host->processReplacing(buffers.inputs(), buffers.outputs(), 64 - block % 64);
+            host->process(buffers.inputs(), buffers.outputs(), 64);
+        }
+    });
+    std::thread automation([&] {
+        std::mt19937 random(context.seed + 2);
+        while (running && effect->numParams)
+            host->setParameter(static_cast<VstInt32>(random() % effect->numParams),
+                               oddFloat(random));
+    });
+    std::mt19937 random(context.seed + 3);
+    for (int round = 0; round < 500; ++round) {
+        ERect* rect = nullptr;
+        host->dispatch(effEditGetRect, 0, 0, &rect);
+        expect(host->dispatch(effEditOpen, 0, 0, nullptr) == 1,
+               "the editor did not open (round " + std::to_string(round) + ")");
+        const int idles = static_cast<int>(random() % 4);
+        for (int idle = 0; idle < idles; ++idle) host->dispatch(effEditIdle);
+        if (round % 50 == 0 && effect->numPrograms)
+            host->dispatch(effSetProgram, 0, static_cast<VstIntPtr>(round % effect->numPrograms));
+        host->dispatch(effEditClose);
+        if (round % 7 == 0) host->dispatch(effEditIdle);  // idle of a closed editor
+    }
+    running = false;
+    automation.join();
+    audio.join();
+    host->suspend();
+}
+
 struct Check {
     const char* name;
     void (*run)(const ValidateContext&);
@@ -373,11 +540,13 @@ const Check checks[] = {
     {"100 instances, several alive at once", checkInstances},
     {"no effect for a host of version 0", checkOldHost},
     {"every request, odd indices and values", checkRequests},
+    {"documented answers, texts within their buffers", checkDocumentedAnswers},
     {"sample rates 8000 to 384000, block sizes 0 to 65536", checkRatesAndBlocks},
     {"in-place processing", checkInPlace},
     {"NaN, infinite, denormal and full-scale input", checkOddInput},
     {"parameters and programs changed during processing", checkConcurrentChanges},
     {"saved state restored into a new instance", checkSavedState},
+    {"editors opened and closed 500 times during processing", checkEditors},
 };
 
 // Runs one check in a child process; answers whether it passed.
