@@ -1,0 +1,34 @@
+// The committed setup pictures are what the artwork generator draws.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string readBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+TEST(SetupArtwork, TheCommittedBackgroundAndIconAreWhatTheGeneratorDraws) {
+    char folder[] = "/tmp/kiv-setup-artwork-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string command = std::string(KIV_MAKE_ARTWORK) + " " + folder;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const char* name : {"background3.bmp", "105.ico"}) {
+        const std::string drawn = readBytes(std::string(folder) + "/KivQuarteloInstall/" + name);
+        const std::string committed =
+            readBytes(std::string(KIV_SOURCE_ROOT) + "/artwork/KivQuarteloInstall/" + name);
+        EXPECT_FALSE(drawn.empty()) << name;
+        EXPECT_TRUE(drawn == committed) << name << " differs: run scripts/generate-artwork";
+    }
+    std::system((std::string("rm -rf ") + folder).c_str());
+}
+
+}  // namespace
