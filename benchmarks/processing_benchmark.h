@@ -7,5 +7,7 @@ extern const int kBenchmarkBlockSizes[3];
 
 // Name of the copy each plug-in's figure is compared with.
 extern const char* const kCopyCaseName;
+// Name of the analyser's editor idle, reported in microseconds per idle.
+extern const char* const kAnalyserIdleCaseName;
 
 void registerProcessingBenchmarks();

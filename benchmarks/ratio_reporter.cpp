@@ -11,6 +11,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
         // Processing names end in "/<frames>"; instance creation has no block size.
         std::string name = run.run_name.function_name;
+        if (name == kAnalyserIdleCaseName) analyserIdle = run.GetAdjustedRealTime();  // us
         const size_t slash = name.rfind('/');
         if (slash == std::string::npos) continue;
         const int frames = std::atoi(name.c_str() + slash + 1);
@@ -46,9 +47,7 @@ void RatioReporter::Finalize() {
         }
         std::printf("\n");
     }
-    std::printf("%-48s  not measured: the analyser has no editor yet\n",
-                "Kiv_Lumaphase editor open");
-    std::printf("%-48s  not measured: the analyser has no editor yet\n",
-                "Kiv_Lumaphase editor idle, full goniometer redraw");
+    if (analyserIdle > 0)
+        std::printf("\n%-48s  %.3f ms per idle\n", kAnalyserIdleCaseName, analyserIdle / 1000.0);
     printInstanceMemory();
 }

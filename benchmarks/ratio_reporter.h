@@ -17,4 +17,5 @@ class RatioReporter : public benchmark::ConsoleReporter {
     // Median nanoseconds per frame by case name ("Kiv_Dualmira/process") and block size.
     std::map<std::string, std::map<int, double>> perFrame;
     std::vector<std::string> caseOrder;
+    double analyserIdle = 0.0;  // median microseconds per editor idle
 };
