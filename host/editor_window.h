@@ -29,6 +29,8 @@ class EditorWindow {
     void click(int x, int y);
     // What the window shows now.
     RgbImage picture();
+    // The top-level window, the editor's parent.
+    Window id() const { return window; }
 
   private:
     EditorWindow(PluginHost& host, Display* display, Window window, int width, int height);

@@ -21,7 +21,9 @@ bool displayAnswers(const char* name) {
 }  // namespace
 
 std::unique_ptr<XvfbServer> XvfbServer::start(std::string& error) {
-    // Xvfb writes the display number it took to the pipe once it takes connections.
+    // Xvfb writes the display number it took to the pipe once it takes connections;
+    // -noreset keeps it from resetting (and refusing connections) whenever the last
+    // client leaves.
     int ready[2];
     if (pipe(ready) != 0) {
         error = "cannot start Xvfb: no pipe";
@@ -44,7 +46,7 @@ std::unique_ptr<XvfbServer> XvfbServer::start(std::string& error) {
         }
         const std::string fd = std::to_string(ready[1]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);

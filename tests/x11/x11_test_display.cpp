@@ -1,0 +1,74 @@
+#include "tests/x11/x11_test_display.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "host/xvfb_server.h"
+
+extern char** environ;
+
+namespace {
+
+class XvfbEnvironment : public testing::Environment {
+  public:
+    void SetUp() override {
+        std::string error;
+        server = XvfbServer::start(error);
+        ASSERT_TRUE(server) << error;
+        setenv("DISPLAY", server->display().c_str(), 1);
+    }
+    void TearDown() override { server.reset(); }
+
+  private:
+    std::unique_ptr<XvfbServer> server;
+};
+
+testing::Environment* const xvfb = testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+int countBelow(Display* display, Window window) {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    int total = 1;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) total += countBelow(display, children[i]);
+        if (children) XFree(children);
+    }
+    return total;
+}
+
+}  // namespace
+
+std::string goldenPicture(const std::string& folder, const std::string& name) {
+    return std::string(KIV_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name + ".png";
+}
+
+bool xdotool(EditorWindow& editor, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = {"xdotool"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    // The editor follows the pointer on this thread, as it does on a host's UI thread.
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        editor.idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (int i = 0; i < 10; ++i) {
+        editor.idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int windowCount(Display* display) {
+    return countBelow(display, DefaultRootWindow(display));
+}

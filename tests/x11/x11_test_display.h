@@ -1,0 +1,26 @@
+// The X display of the editor tests: an Xvfb started for the test program (DISPLAY names
+// it while the tests run), and what the tests do on it.
+#pragma once
+
+// gtest before Xlib, whose None macro would break it.
+// clang-format off
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+// clang-format on
+
+#include <string>
+#include <vector>
+
+#include "host/editor_window.h"
+#include "tests/kit/golden_image.h"
+
+// The golden picture of a plug-in's editor in the headless tests ("controller",
+// "balvetta_factory").
+std::string goldenPicture(const std::string& folder, const std::string& name);
+
+// Runs xdotool with the arguments while the editor is idled as a host does, then idles a
+// few times more so that what it did has arrived; true when xdotool succeeded.
+bool xdotool(EditorWindow& editor, const std::vector<std::string>& arguments);
+
+// Every window on the display, counted down from the root.
+int windowCount(Display* display);
