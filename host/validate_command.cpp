@@ -30,11 +30,19 @@ struct ValidateContext {
     bool quick = false;
 };
 
+// The exit status of a check's process that has printed its failure; any other status
+// comes from the plug-in or a sanitizer report and is printed by the parent.
+constexpr int kFailurePrinted = 3;
+
 // A failed expectation: printed by the check's process, which then ends.
 [[noreturn]] void failCheck(const std::string& what) {
     std::printf("FAILED\n  %s\n", what.c_str());
     std::fflush(stdout);
+#ifdef _WIN32
     _exit(1);
+#else
+    _exit(kFailurePrinted);
+#endif
 }
 
 void expect(bool condition, const std::string& what) {
@@ -561,7 +569,10 @@ bool runCheck(const Check& check, const ValidateContext& context) {
     return true;
 #else
     const pid_t child = fork();
-    if (child < 0) failCheck("cannot start the check");
+    if (child < 0) {
+        std::printf("FAILED\n  cannot start the check's process\n");
+        return false;
+    }
     if (child == 0) {
         check.run(context);
         std::printf("ok\n");
@@ -575,6 +586,8 @@ bool runCheck(const Check& check, const ValidateContext& context) {
                     strsignal(WTERMSIG(status)));
         return false;
     }
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != kFailurePrinted)
+        std::printf("FAILED\n  the check's process ended with status %d\n", WEXITSTATUS(status));
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 #endif
 }

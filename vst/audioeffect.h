@@ -2,6 +2,7 @@
 // host's dispatcher requests into virtual operations and wraps the host callback.
 #pragma once
 
+#include "frame/relaxed.h"
 #include "vst/aeffect.h"
 
 class AudioEffect;
@@ -120,7 +121,8 @@ class AudioEffect {
     audioMasterCallback audioMaster;
     VstInt32 numPrograms;
     VstInt32 numParams;
-    VstInt32 curProgram = 0;
+    // Written by program changes, read by setParameter on whichever thread automates.
+    Relaxed<VstInt32> curProgram{0};
     VstInt32 blockSize = 1024;
     AEffect cEffect;
 
