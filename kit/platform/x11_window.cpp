@@ -219,9 +219,17 @@ bool X11Window::handle(const XEvent& event, bool inDrag) {
 void X11Window::queryPointer() {
     Window root, child;
     int rootX, rootY, x, y;
-    unsigned int state;
-    if (XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &state)) {
-        where = CPoint(x, y);
-        buttons = buttonsOf(state);
+    unsigned int state = 0;
+    X11ErrorTrap trap(display);
+    const bool sameScreen =
+        XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &state);
+    if (trap.failed()) {
+        // The window went with its parent before its DestroyNotify came: nothing is held
+        // any more, so that a drag in progress ends.
+        destroyed = true;
+        buttons = 0;
+        return;
     }
+    if (sameScreen) where = CPoint(x, y);
+    buttons = buttonsOf(state);
 }

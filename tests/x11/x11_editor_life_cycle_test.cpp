@@ -2,7 +2,10 @@
 // host that destroys its window before closing the editor does not bring us down.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <thread>
 
 #include "tests/support/test_host.h"
 #include "tests/x11/x11_test_display.h"
@@ -81,6 +84,34 @@ TEST_F(X11EditorLifeCycle, AParentDestroyedBeforeTheCloseLeavesTheEditorClosingQ
         host->dispatch(effEditClose);
         XDestroyWindow(display, next);
     }
+}
+
+// The host's window goes away while a slider follows a held button: the drag ends (the
+// idle that runs it returns) and the editor closes quietly.
+TEST_F(X11EditorLifeCycle, AParentDestroyedDuringADragEndsTheDrag) {
+    auto host = loadPlugin("Kiv_Balvetta");
+    ASSERT_TRUE(host);
+    const Window parent = newParent();
+    ASSERT_EQ(host->dispatch(effEditOpen, 0, 0, parentOf(parent)), 1);
+    for (int i = 0; i < 5; ++i) host->dispatch(effEditIdle);
+    const std::string id = std::to_string(parent);
+    // The width slider's handle, pressed, moved and held.
+    const std::string press = "xdotool mousemove --window " + id +
+                              " 150 65 mousedown 1 sleep 0.05 mousemove --window " + id + " 140 65";
+    ASSERT_EQ(std::system(press.c_str()), 0);
+    std::thread destroyer([parent] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Display* other = XOpenDisplay(nullptr);
+        XDestroyWindow(other, parent);
+        XCloseDisplay(other);
+    });
+    host->dispatch(effEditIdle);  // runs the drag until the window is gone
+    destroyer.join();
+    EXPECT_FALSE(host->automation().empty()) << "the drag was under way";
+    EXPECT_EQ(std::system("xdotool mouseup 1"), 0);
+    host->dispatch(effEditIdle);
+    host->dispatch(effEditClose);
+    EXPECT_EQ(childrenOf(DefaultRootWindow(display)), 0);
 }
 
 TEST_F(X11EditorLifeCycle, AParentThatIsNoWindowGivesAHeadlessEditor) {
