@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstdio>
 
 #include "kit/platform/native_window.h"
 #include "kit/platform/x11_window.h"
@@ -10,9 +11,9 @@ std::unique_ptr<PlatformWindow> createNativeWindow(void* parent, const CRect& si
                              events);
 }
 
-// No message boxes of its own on X: the message is kept as without a window system.
+// No message boxes of its own on X: the message goes to the host's stderr, where Linux
+// hosts show or log what plug-ins print, and is kept as without a window system.
 bool showNativeMessageBox(const char* text, const char* caption) {
-    (void)text;
-    (void)caption;
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     return false;
 }
