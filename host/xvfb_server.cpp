@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,8 @@ std::unique_ptr<XvfbServer> XvfbServer::start(std::string& error) {
         return nullptr;
     }
     if (pid == 0) {
+        // A kivhost or test that dies takes its server with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(ready[0]);
         const int devnull = open("/dev/null", O_RDWR);
         if (devnull >= 0) {
