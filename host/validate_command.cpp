@@ -310,6 +310,51 @@ void checkDocumentedAnswers(const ValidateContext& context) {
     }
 }
 
+// Requests whose value or pointer are records of the host's own, each given a cleared record
+// larger than any the interface defines (so an empty event list, file list or arrangement),
+// with counts of 0 and 1.
+void checkRecordRequests(const ValidateContext& context) {
+    auto host = instance(context);
+    AEffect* effect = host->effect();
+    constexpr VstInt32 kSetSpeakerArrangement = 42;
+    const VstInt32 opcodes[] = {effEditDraw,
+                                effEditMouse,
+                                effEditKey,
+                                effProcessEvents,
+                                effOfflineNotify,
+                                effOfflinePrepare,
+                                effOfflineRun,
+                                effProcessVarIo,
+                                kSetSpeakerArrangement,
+                                effGetParameterProperties,
+                                kGetSpeakerArrangement};
+    for (VstInt32 opcode : opcodes) {
+        for (VstInt32 index : {0, 1, effect->numParams, -1}) {
+            for (VstIntPtr count : {0, 1}) {
+                alignas(16) unsigned char record[1024] = {};
+                alignas(16) unsigned char valueRecord[1024] = {};
+                const bool valueIsRecord =
+                    opcode == kSetSpeakerArrangement || opcode == kGetSpeakerArrangement;
+                const VstIntPtr value =
+                    valueIsRecord ? reinterpret_cast<VstIntPtr>(valueRecord) : count;
+                host->dispatch(opcode, index, value, record, 0.0f);
+            }
+        }
+    }
+    // A chunk, when one is given, is somewhere, and goes back in as the host saved it.
+    for (VstInt32 programOnly : {0, 1}) {
+        void* chunk = nullptr;
+        const VstIntPtr size = host->dispatch(effGetChunk, programOnly, 0, &chunk);
+        expect(size >= 0, "effGetChunk answered a negative size");
+        if (size == 0) continue;
+        expect(chunk != nullptr, "effGetChunk answered a size but no chunk");
+        const std::vector<unsigned char> saved(static_cast<unsigned char*>(chunk),
+                                               static_cast<unsigned char*>(chunk) + size);
+        std::vector<unsigned char> copy = saved;
+        host->dispatch(effSetChunk, programOnly, size, copy.data());
+    }
+}
+
 // Runs frames through both process calls and checks the outputs stay finite.
 void runBoth(PluginHost& host, Buffers& buffers, VstInt32 frames, std::mt19937& random,
              const std::string& where) {
@@ -549,6 +594,7 @@ const Check checks[] = {
     {"no effect for a host of version 0", checkOldHost},
     {"every request, odd indices and values", checkRequests},
     {"documented answers, texts within their buffers", checkDocumentedAnswers},
+    {"requests that take records of the host's", checkRecordRequests},
     {"sample rates 8000 to 384000, block sizes 0 to 65536", checkRatesAndBlocks},
     {"in-place processing", checkInPlace},
     {"NaN, infinite, denormal and full-scale input", checkOddInput},
