@@ -373,14 +373,27 @@ void checkRatesAndBlocks(const ValidateContext& context) {
     const float rates[] = {8000, 11025, 22050, 44100, 48000, 88200, 96000, 176400, 192000, 384000};
     const VstInt32 blocks[] = {0, 1, 2, 3, 64, 511, 4096, 65536};
     Buffers buffers(65536);
+    AEffect* effect = host->effect();
+    int setting = 0;
     for (float rate : rates) {
         for (VstInt32 block : blocks) {
             host->suspend();
+            // Each combination in another program, every second one with the parameters at
+            // one of their ends, so that extreme settings meet every rate and block size.
+            const VstInt32 program = effect->numPrograms ? setting % effect->numPrograms : 0;
+            host->dispatch(effSetProgram, 0, program);
+            std::string settings = "program " + std::to_string(program);
+            if (setting % 2) {
+                const float end = setting % 4 == 1 ? 0.0f : 1.0f;
+                for (VstInt32 i = 0; i < effect->numParams; ++i) host->setParameter(i, end);
+                settings += end ? ", parameters at 1" : ", parameters at 0";
+            }
+            ++setting;
             host->settings().sampleRate = rate;
             host->settings().blockSize = block;
             host->start(rate, block);
-            const std::string where =
-                std::to_string(static_cast<int>(rate)) + " Hz, blocks of " + std::to_string(block);
+            const std::string where = std::to_string(static_cast<int>(rate)) + " Hz, blocks of " +
+                                      std::to_string(block) + ", " + settings;
             const int rounds = context.quick ? 1 : (block < 64 ? 40 : 3);
             for (int round = 0; round < rounds; ++round)
                 runBoth(*host, buffers, block, random, where);
