@@ -2,9 +2,10 @@
 // dispatcher and process calls by a stream of requests decoded from the fuzzer's input. Every
 // request is one a host may legally make: any opcode, index, value and option, with pointers
 // only to records of the right kind (texts of 512 bytes, pin-property records, rectangle
-// pointers, zeroed records elsewhere), frames within the announced block size and processing
-// only between resume and suspend. effClose ends each input's instance; effEditOpen gets no
-// parent window, so the editor kit runs headless.
+// pointers, zeroed records elsewhere), frames within the announced block size, processing
+// only between resume and suspend, rate and block size changed only while suspended.
+// effClose ends each input's instance; effEditOpen gets no parent window, so the editor kit
+// runs headless.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -124,9 +125,11 @@ class Session {
                 value = data.ConsumeIntegralInRange<VstIntPtr>(0, sizeof records.record);
                 break;
             case effSetSampleRate:
+                suspendFirst();
                 opt = data.ConsumeFloatingPointInRange<float>(1000.0f, 768000.0f);
                 break;
             case effSetBlockSize:
+                suspendFirst();
                 value = data.ConsumeIntegralInRange<VstIntPtr>(1, kMaxFrames);
                 blockSize = static_cast<VstInt32>(value);
                 break;
@@ -141,6 +144,13 @@ class Session {
                 break;
         }
         host.dispatch(opcode, at, value, ptr, opt);
+    }
+
+    // Hosts change the rate and the block size only while the effect is suspended.
+    void suspendFirst() {
+        if (!resumed) return;
+        host.suspend();
+        resumed = false;
     }
 
     void processBlock() {
