@@ -41,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"faulty_vst_version", "documented answers",
                               "effGetVstVersion answered 1, not a VST 2 version"},
                     FaultCase{"faulty_editor_stays_shut", "editors opened and closed",
-                              "the editor did not open (round 0)"}));
+                              "the editor did not open (round 0)"},
+                    FaultCase{"faulty_exits", "every request, odd indices and values",
+                              "the check's process ended with status 23"}));
 
 }  // namespace
