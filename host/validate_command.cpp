@@ -21,6 +21,10 @@
 #include "host/crash_report.h"
 #include "host/options.h"
 #include "host/plugin_host.h"
+#ifdef KIV_HOST_X11
+#include "host/parent_window.h"
+#include "host/xvfb_server.h"
+#endif
 
 namespace {
 
@@ -555,12 +559,22 @@ void checkSavedState(const ValidateContext& context) {
     }
 }
 
-// Editors opened and closed while audio runs on one thread and parameters change on another;
-// a null parent stands for a host that has no window to give.
+// Editors opened and closed while audio runs on one thread and parameters change on another.
+// On Linux they open in a real X window of ours (on an Xvfb of our own where there is no
+// display); where no X server can be had, and on Windows, the parent is null, as for a
+// host that has no window to give.
 void checkEditors(const ValidateContext& context) {
     auto host = instance(context);
     AEffect* effect = host->effect();
     if (!(effect->flags & effFlagsHasEditor) || !processes(*host)) return;
+    void* parent = nullptr;
+#ifdef KIV_HOST_X11
+    std::unique_ptr<XvfbServer> server;
+    std::unique_ptr<ParentWindow> window;
+    std::string error;
+    if (ensureDisplay(server, error)) window = ParentWindow::open(400, 400, error);
+    if (window) parent = window->handle();
+#endif
     host->start(44100.0f, 64);
     std::atomic<bool> running{true};
     std::thread audio([&] {
@@ -582,10 +596,15 @@ void checkEditors(const ValidateContext& context) {
     for (int round = 0; round < 500; ++round) {
         ERect* rect = nullptr;
         host->dispatch(effEditGetRect, 0, 0, &rect);
-        expect(host->dispatch(effEditOpen, 0, 0, nullptr) == 1,
+        expect(host->dispatch(effEditOpen, 0, 0, parent) == 1,
                "the editor did not open (round " + std::to_string(round) + ")");
         const int idles = static_cast<int>(random() % 4);
-        for (int idle = 0; idle < idles; ++idle) host->dispatch(effEditIdle);
+        for (int idle = 0; idle < idles; ++idle) {
+#ifdef KIV_HOST_X11
+            if (window) window->pump();
+#endif
+            host->dispatch(effEditIdle);
+        }
         if (round % 50 == 0 && effect->numPrograms)
             host->dispatch(effSetProgram, 0, static_cast<VstIntPtr>(round % effect->numPrograms));
         host->dispatch(effEditClose);
