@@ -9,6 +9,10 @@ INT_PTR CALLBACK licencePageProc(HWND page, UINT message, WPARAM wParam, LPARAM)
             SetDlgItemTextA(page, IDC_LICENCE_EDIT, licenceText);
             CheckRadioButton(page, IDC_AGREE, IDC_DISAGREE, IDC_DISAGREE);
             EnableWindow(GetDlgItem(page, IDOK), FALSE);
+            // The edit takes the focus with its whole text selected and scrolled to the end;
+            // once it has, the reader starts at the top instead.
+            PostMessageA(GetDlgItem(page, IDC_LICENCE_EDIT), EM_SETSEL, 0, 0);
+            PostMessageA(GetDlgItem(page, IDC_LICENCE_EDIT), EM_SCROLLCARET, 0, 0);
             return TRUE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
