@@ -147,7 +147,7 @@ TEST(LumaphaseAutoLevelAfterBadAudio, LevelProgramAndGainStayNumbers) {
 
 TEST(LumaphaseAutoLevelEditor, TheLevelControlFollowsEveryBlock) {
     LumaphaseEffectWithEditor effect(hostAnswering(100, 512));
-    auto* editor = new RecordingEditor(&effect);  // the effect owns its editor
+    auto* editor = RecordingEditor::replacing(effect);
     effect.setParameter(kAuto, 1.0f);
     editor->indices.clear();
     editor->values.clear();

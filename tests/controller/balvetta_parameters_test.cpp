@@ -117,7 +117,7 @@ TEST(BalvettaPrograms, EachProgramKeepsItsOwnValues) {
 
 TEST(BalvettaPrograms, SetProgramPassesEveryValueToTheEditorInItsOrder) {
     BalvettaEffectWithEditor effect(testHostCallback);
-    auto* editor = new RecordingEditor(&effect);  // the effect owns its editor
+    auto* editor = RecordingEditor::replacing(effect);
     EXPECT_TRUE(effect.getAeffect()->flags & effFlagsHasEditor);
     effect.setParameter(kBalance, 0.8f);
     editor->indices.clear();
@@ -132,7 +132,7 @@ TEST(BalvettaPrograms, SetProgramPassesEveryValueToTheEditorInItsOrder) {
 
 TEST(BalvettaPrograms, EditorHearsOfEveryParameterChange) {
     BalvettaEffectWithEditor effect(testHostCallback);
-    auto* editor = new RecordingEditor(&effect);
+    auto* editor = RecordingEditor::replacing(effect);
     effect.getAeffect()->setParameter(effect.getAeffect(), kGain, 0.3f);
     effect.getAeffect()->setParameter(effect.getAeffect(), 42, 0.3f);
     EXPECT_EQ(editor->indices, (std::vector<VstInt32>{kGain, 42}));

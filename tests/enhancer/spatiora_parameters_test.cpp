@@ -169,7 +169,7 @@ TEST(SpatioraPrograms, CopyProgramReachesTheLastRecordOnly) {
 
 TEST(SpatioraPrograms, SetProgramPassesEveryValueToTheEditorInIndexOrder) {
     SpatioraEffectWithEditor effect(testHostCallback);
-    auto* editor = new RecordingEditor(&effect);  // the effect owns its editor
+    auto* editor = RecordingEditor::replacing(effect);
     EXPECT_TRUE(effect.getAeffect()->flags & effFlagsHasEditor);
     effect.dispatcher(effSetProgram, 0, 14, nullptr, 0.0f);
     EXPECT_EQ(editor->indices, (std::vector<VstInt32>{0, 1, 2, 3, 4, 5}));

@@ -170,7 +170,7 @@ TEST(DualmiraPrograms, CopyProgramReachesTheLastRecordOnly) {
 
 TEST(DualmiraPrograms, SetProgramPassesEveryValueToTheEditorInIndexOrder) {
     DualmiraEffectWithEditor effect(testHostCallback);
-    auto* editor = new RecordingEditor(&effect);  // the effect owns its editor
+    auto* editor = RecordingEditor::replacing(effect);
     effect.dispatcher(effSetProgram, 0, 4, nullptr, 0.0f);
     EXPECT_EQ(editor->indices, (std::vector<VstInt32>{0, 1, 2, 3, 4}));
     EXPECT_EQ(editor->values, (std::vector<float>{0.75f, 0.2f, 0.5f, 1.0f, 0.0f})) << "room 1";

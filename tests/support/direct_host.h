@@ -22,6 +22,11 @@ audioMasterCallback hostAnswering(VstIntPtr outputLatency, VstIntPtr blockSize);
 // Records what the effect tells its editor.
 class RecordingEditor : public AEffEditor {
   public:
+    // Takes the place of the effect's own editor, which goes; the effect owns this one.
+    static RecordingEditor* replacing(AudioEffect& effect) {
+        delete effect.getEditor();
+        return new RecordingEditor(&effect);
+    }
     explicit RecordingEditor(AudioEffect* effect) : AEffEditor(effect) {}
     void setParameter(VstInt32 index, float value) override {
         indices.push_back(index);
