@@ -1,7 +1,8 @@
-// KivQuarteloInstall.exe of dist/win32 driven as a person would, under Wine on a virtual
-// screen (Xvfb): xdotool clicks the controls and presses the keys; setup_peek.exe, run
-// beside it, reads back the pages' titles, control texts and states. Every case runs the
-// setup from its start and installs into a folder of the test's own Wine prefix.
+// KivQuarteloInstall.exe of dist/win32 (and of dist/win64 the whole way through) driven as
+// a person would, under Wine on a virtual screen (Xvfb): xdotool clicks the controls and
+// presses the keys; setup_peek.exe, run beside it, reads back the pages' titles, control
+// texts and states. Every case runs the setup from its start and installs into a folder of
+// the test's own Wine prefix.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -27,8 +28,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kSetup = std::string(KIV_SOURCE_ROOT) + "/dist/win32/KivQuarteloInstall.exe";
-const std::string kDist = std::string(KIV_SOURCE_ROOT) + "/dist/win32";
+// The 32-bit build, unless a case names the platform.
+std::string distFolder(const std::string& platform = "win32") {
+    return std::string(KIV_SOURCE_ROOT) + "/dist/" + platform;
+}
+std::string setupProgram(const std::string& platform = "win32") {
+    return distFolder(platform) + "/KivQuarteloInstall.exe";
+}
+const std::string kDist = distFolder();
 const char* const kFiles[] = {"Kiv_Spatiora.dll", "Kiv_Balvetta.dll", "Kiv_Lumaphase.dll",
                               "Kiv_Dualmira.dll"};
 const char* const kDefaultFolder = "C:\\Program Files\\Steinberg\\Cubase VST\\Vstplugins\\";
@@ -82,7 +89,9 @@ class Desktop : public testing::Environment {
         setenv("WINEDEBUG", "-all", 1);
         setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
         unsetenv("WAYLAND_DISPLAY");
-        ASSERT_TRUE(fs::exists(kSetup)) << kSetup << " is missing: scripts/build makes it";
+        for (const char* platform : {"win32", "win64"})
+            ASSERT_TRUE(fs::exists(setupProgram(platform)))
+                << setupProgram(platform) << " is missing: scripts/build makes it";
         const CommandResult boot = runCommand({KIV_WINE, "wineboot", "-i"});
         ASSERT_EQ(boot.exitCode, 0) << boot.err;
     }
@@ -106,7 +115,8 @@ using Clock = std::chrono::steady_clock;
 // One run of the setup.
 class Wizard {
   public:
-    Wizard() : process(spawn({KIV_WINE, kSetup})) {}
+    explicit Wizard(const std::string& platform = "win32")
+        : process(spawn({KIV_WINE, setupProgram(platform)})) {}
     ~Wizard() {
         if (process > 0 && !ended) {
             kill(process, SIGKILL);
@@ -223,18 +233,21 @@ struct Target {
     std::string unix, windows;
 };
 
-void expectInstalled(const Target& target) {
+void expectInstalled(const Target& target, const std::string& platform = "win32") {
     for (const char* name : kFiles) {
-        const std::string built = readBytes(kDist + "/" + name);
+        const std::string built = readBytes(distFolder(platform) + "/" + name);
         ASSERT_GT(built.size(), 0u) << name;
         EXPECT_TRUE(readBytes(target.file(name)) == built) << name << " differs from dist/";
     }
 }
 
-TEST(SetupWizard, TheWholeWayThroughWritesTheFourFilesAsBuilt) {
+class SetupWizardOn : public testing::TestWithParam<const char*> {};
+
+// The 64-bit wizard carries and writes the 64-bit plug-ins.
+TEST_P(SetupWizardOn, TheWholeWayThroughWritesTheFourFilesAsBuilt) {
     Target target("kiv-whole-way");
     fs::create_directories(target.unix);
-    Wizard wizard;
+    Wizard wizard(GetParam());
     ASSERT_TRUE(wizard.waitFor("Kiv Quartelo Setup"));
     wizard.click("Kiv Quartelo Setup", kNext);
 
@@ -258,10 +271,12 @@ TEST(SetupWizard, TheWholeWayThroughWritesTheFourFilesAsBuilt) {
     wizard.click("VST plug-ins directory", kNext);
 
     ASSERT_TRUE(wizard.waitFor("Congratulations!"));
-    expectInstalled(target);
+    expectInstalled(target, GetParam());
     wizard.click("Congratulations!", kNext);
     EXPECT_EQ(wizard.waitForEnd(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, SetupWizardOn, testing::Values("win32", "win64"));
 
 // With or without a trailing backslash the copying page shows the same four paths; Enter
 // and Escape on it do not cut the copy short; a second install replaces what is there.
