@@ -10,8 +10,6 @@
 
 namespace {
 
-using Signal = float (*)(int);
-
 float tone(int i) {
     return 0.5f * std::sin(i * 0.05f);
 }
@@ -25,26 +23,9 @@ float silence(int) {
     return 0.0f;
 }
 
-class SpatioraMeter : public testing::Test {
+class SpatioraMeter : public DirectEffectTest<SpatioraEffect> {
   protected:
-    void SetUp() override { testHostAnswers = TestHostAnswers(); }
-
-    // Runs blocks of the given left and right signal.
-    void run(int blocks, Signal left, Signal right, int frames = 256) {
-        for (int b = 0; b < blocks; ++b) {
-            StereoBuffer in(frames), out(frames);
-            for (int i = 0; i < frames; ++i) {
-                in.left[i] = left(frame + i);
-                in.right[i] = right(frame + i);
-            }
-            frame += frames;
-            effect->processReplacing(in.channels(), out.channels(), frames);
-        }
-    }
     float latest() const { return latestIndicator(effect->midSide()); }
-
-    std::unique_ptr<SpatioraEffect> effect = std::make_unique<SpatioraEffect>(testHostCallback);
-    int frame = 0;
 };
 
 TEST_F(SpatioraMeter, FollowsTheSmoothedLevelsOfTheOutputBitForBit) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-using Signal = float (*)(int);
-
 float tone(int i) {
     return 0.5f * std::sin(i * 0.05f);
 }
@@ -22,25 +20,9 @@ float silence(int) {
     return 0.0f;
 }
 
-class DualmiraMeter : public testing::Test {
+class DualmiraMeter : public DirectEffectTest<DualmiraEffect> {
   protected:
-    void SetUp() override { testHostAnswers = TestHostAnswers(); }
-
-    void run(int blocks, Signal left, Signal right, int frames = 256) {
-        for (int b = 0; b < blocks; ++b) {
-            StereoBuffer in(frames), out(frames);
-            for (int i = 0; i < frames; ++i) {
-                in.left[i] = left(frame + i);
-                in.right[i] = right(frame + i);
-            }
-            frame += frames;
-            effect->processReplacing(in.channels(), out.channels(), frames);
-        }
-    }
     float latest() const { return latestIndicator(effect->midSide()); }
-
-    std::unique_ptr<DualmiraEffect> effect = std::make_unique<DualmiraEffect>(testHostCallback);
-    int frame = 0;
 };
 
 TEST_F(DualmiraMeter, FollowsTheLevelsOfTheCurrentBlockBitForBit) {

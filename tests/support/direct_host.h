@@ -2,9 +2,13 @@
 // whose answers the test sets, and an editor that records what the effect tells it.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <vector>
 
 #include "frame/centre_zero_meter.h"
+#include "tests/support/test_host.h"
 #include "vst/audioeffect.h"
 
 struct TestHostAnswers {
@@ -37,6 +41,33 @@ class RecordingEditor : public AEffEditor {
     std::vector<VstInt32> indices;
     std::vector<float> values;
     int postUpdates = 0;
+};
+
+// A signal as a function of the frame number.
+using Signal = float (*)(int);
+
+// An effect made directly, with blocks of a signal run through it as a host's audio thread
+// runs them.
+template <class Effect>
+class DirectEffectTest : public testing::Test {
+  protected:
+    void SetUp() override { testHostAnswers = TestHostAnswers(); }
+
+    // Runs blocks of the given left and right signal.
+    void run(int blocks, Signal left, Signal right, int frames = 256) {
+        for (int b = 0; b < blocks; ++b) {
+            StereoBuffer in(frames), out(frames);
+            for (int i = 0; i < frames; ++i) {
+                in.left[i] = left(frame + i);
+                in.right[i] = right(frame + i);
+            }
+            frame += frames;
+            effect->processReplacing(in.channels(), out.channels(), frames);
+        }
+    }
+
+    std::unique_ptr<Effect> effect = std::make_unique<Effect>(testHostCallback);
+    int frame = 0;
 };
 
 // The indicator of the block measured last.
