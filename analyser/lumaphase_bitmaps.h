@@ -1,4 +1,4 @@
-// The analyser's bitmaps (artwork/Kiv_Lumaphase), compiled into its library.
+// The analyser's bitmaps (analyser/artwork), compiled into its library.
 #pragma once
 
 #include "kit/bitmap_resources.h"

@@ -1,4 +1,4 @@
-// The controller's bitmaps (artwork/Kiv_Balvetta), compiled into its library.
+// The controller's bitmaps (controller/artwork), compiled into its library.
 #pragma once
 
 #include "kit/bitmap_resources.h"

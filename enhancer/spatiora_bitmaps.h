@@ -1,4 +1,4 @@
-// The enhancer's bitmaps (artwork/Kiv_Spatiora), compiled into its library.
+// The enhancer's bitmaps (enhancer/artwork), compiled into its library.
 #pragma once
 
 #include "kit/bitmap_resources.h"

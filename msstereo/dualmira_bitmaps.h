@@ -1,4 +1,4 @@
-// The M-S plug-in's bitmaps (artwork/Kiv_Dualmira), compiled into its library.
+// The M-S plug-in's bitmaps (msstereo/artwork), compiled into its library.
 #pragma once
 
 #include "kit/bitmap_resources.h"

@@ -275,8 +275,7 @@ TEST_F(BalvettaEditorTest, SilenceLightsNoBar) {
     const RgbImage screen = session->screen();
     RgbImage track;
     std::string error;
-    ASSERT_TRUE(
-        readPng(std::string(KIV_SOURCE_DIR) + "/artwork/Kiv_Balvetta/128.png", track, error));
+    ASSERT_TRUE(readPng(std::string(KIV_SOURCE_DIR) + "/controller/artwork/128.png", track, error));
     for (long top : {25L, 121L})
         for (int y = 0; y < 15; ++y)
             for (int x = 60; x < 242; ++x)

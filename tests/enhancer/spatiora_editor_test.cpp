@@ -26,7 +26,7 @@ bool showsBitmap(const RgbImage& screen, const CRect& rect, long id, const CPoin
     RgbImage bitmap;
     std::string error;
     const std::string path =
-        std::string(KIV_SOURCE_DIR) + "/artwork/Kiv_Spatiora/" + std::to_string(id) + ".png";
+        std::string(KIV_SOURCE_DIR) + "/enhancer/artwork/" + std::to_string(id) + ".png";
     if (!readPng(path, bitmap, error)) return false;
     for (long y = rect.top; y < rect.bottom; ++y)
         for (long x = rect.left; x < rect.right; ++x)

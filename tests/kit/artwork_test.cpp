@@ -11,39 +11,33 @@
 namespace {
 
 struct ExpectedBitmap {
-    const char* library;
+    const char* folder;  // the plug-in's folder, whose artwork/ holds its bitmaps
     long id;
     int width, height;
 };
 
 const ExpectedBitmap expectedBitmaps[] = {
-    {"Kiv_Lumaphase", 128, 302, 214}, {"Kiv_Lumaphase", 129, 176, 159},
-    {"Kiv_Lumaphase", 130, 21, 20},   {"Kiv_Lumaphase", 131, 31, 20},
-    {"Kiv_Lumaphase", 132, 31, 20},   {"Kiv_Lumaphase", 133, 34, 20},
-    {"Kiv_Lumaphase", 134, 5, 114},   {"Kiv_Lumaphase", 135, 5, 114},
-    {"Kiv_Lumaphase", 136, 5, 114},   {"Kiv_Lumaphase", 137, 5, 114},
-    {"Kiv_Lumaphase", 138, 5, 114},   {"Kiv_Lumaphase", 139, 5, 114},
-    {"Kiv_Lumaphase", 140, 220, 100},
+    {"analyser", 128, 302, 214},   {"analyser", 129, 176, 159}, {"analyser", 130, 21, 20},
+    {"analyser", 131, 31, 20},     {"analyser", 132, 31, 20},   {"analyser", 133, 34, 20},
+    {"analyser", 134, 5, 114},     {"analyser", 135, 5, 114},   {"analyser", 136, 5, 114},
+    {"analyser", 137, 5, 114},     {"analyser", 138, 5, 114},   {"analyser", 139, 5, 114},
+    {"analyser", 140, 220, 100},
 
-    {"Kiv_Spatiora", 128, 302, 214},  {"Kiv_Spatiora", 134, 22, 25},
-    {"Kiv_Spatiora", 135, 182, 15},   {"Kiv_Spatiora", 136, 182, 15},
-    {"Kiv_Spatiora", 137, 45, 28},    {"Kiv_Spatiora", 138, 45, 28},
-    {"Kiv_Spatiora", 139, 45, 42},    {"Kiv_Spatiora", 140, 220, 100},
+    {"enhancer", 128, 302, 214},   {"enhancer", 134, 22, 25},   {"enhancer", 135, 182, 15},
+    {"enhancer", 136, 182, 15},    {"enhancer", 137, 45, 28},   {"enhancer", 138, 45, 28},
+    {"enhancer", 139, 45, 42},     {"enhancer", 140, 220, 100},
 
-    {"Kiv_Balvetta", 128, 302, 311},  {"Kiv_Balvetta", 134, 22, 25},
-    {"Kiv_Balvetta", 135, 182, 15},   {"Kiv_Balvetta", 136, 182, 15},
-    {"Kiv_Balvetta", 137, 45, 28},    {"Kiv_Balvetta", 138, 45, 28},
-    {"Kiv_Balvetta", 139, 25, 28},    {"Kiv_Balvetta", 140, 25, 28},
-    {"Kiv_Balvetta", 141, 220, 100},
+    {"controller", 128, 302, 311}, {"controller", 134, 22, 25}, {"controller", 135, 182, 15},
+    {"controller", 136, 182, 15},  {"controller", 137, 45, 28}, {"controller", 138, 45, 28},
+    {"controller", 139, 25, 28},   {"controller", 140, 25, 28}, {"controller", 141, 220, 100},
 
-    {"Kiv_Dualmira", 128, 302, 214},  {"Kiv_Dualmira", 134, 22, 25},
-    {"Kiv_Dualmira", 135, 182, 15},   {"Kiv_Dualmira", 136, 182, 15},
-    {"Kiv_Dualmira", 137, 45, 28},    {"Kiv_Dualmira", 138, 45, 28},
-    {"Kiv_Dualmira", 139, 220, 100},
+    {"msstereo", 128, 302, 214},   {"msstereo", 134, 22, 25},   {"msstereo", 135, 182, 15},
+    {"msstereo", 136, 182, 15},    {"msstereo", 137, 45, 28},   {"msstereo", 138, 45, 28},
+    {"msstereo", 139, 220, 100},
 };
 
-std::string committed(const std::string& library, long id) {
-    return std::string(KIV_SOURCE_DIR) + "/artwork/" + library + "/" + std::to_string(id) + ".png";
+std::string committed(const std::string& folder, long id) {
+    return std::string(KIV_SOURCE_DIR) + "/" + folder + "/artwork/" + std::to_string(id) + ".png";
 }
 
 RgbImage read(const std::string& path) {
@@ -55,9 +49,9 @@ RgbImage read(const std::string& path) {
 
 TEST(Artwork, EveryBitmapTheEditorsLoadIsThereAtItsSize) {
     for (const ExpectedBitmap& bitmap : expectedBitmaps) {
-        const RgbImage image = read(committed(bitmap.library, bitmap.id));
-        EXPECT_EQ(image.width, bitmap.width) << bitmap.library << " " << bitmap.id;
-        EXPECT_EQ(image.height, bitmap.height) << bitmap.library << " " << bitmap.id;
+        const RgbImage image = read(committed(bitmap.folder, bitmap.id));
+        EXPECT_EQ(image.width, bitmap.width) << bitmap.folder << " " << bitmap.id;
+        EXPECT_EQ(image.height, bitmap.height) << bitmap.folder << " " << bitmap.id;
     }
 }
 
@@ -67,9 +61,9 @@ TEST(Artwork, TheCommittedPicturesAreWhatTheGeneratorDraws) {
     const std::string command = std::string(KIV_MAKE_ARTWORK) + " " + folder;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const ExpectedBitmap& bitmap : expectedBitmaps) {
-        const std::string drawn =
-            std::string(folder) + "/" + bitmap.library + "/" + std::to_string(bitmap.id) + ".png";
-        EXPECT_TRUE(read(drawn) == read(committed(bitmap.library, bitmap.id)))
+        const std::string drawn = std::string(folder) + "/" + bitmap.folder + "/artwork/" +
+                                  std::to_string(bitmap.id) + ".png";
+        EXPECT_TRUE(read(drawn) == read(committed(bitmap.folder, bitmap.id)))
             << drawn << " differs from the committed picture: run scripts/generate-artwork";
     }
     std::system((std::string("rm -rf ") + folder).c_str());
@@ -79,16 +73,16 @@ TEST(Artwork, TheCommittedPicturesAreWhatTheGeneratorDraws) {
 // image from there: together they must be the unlit track of the background.
 TEST(Artwork, CentreZeroMetersShowNoBarAtTheCentre) {
     const struct {
-        const char* library;
+        const char* folder;
         int left, top;
-    } meters[] = {{"Kiv_Spatiora", 60, 25},
-                  {"Kiv_Balvetta", 60, 25},
-                  {"Kiv_Balvetta", 60, 121},
-                  {"Kiv_Dualmira", 60, 25}};
+    } meters[] = {{"enhancer", 60, 25},
+                  {"controller", 60, 25},
+                  {"controller", 60, 121},
+                  {"msstereo", 60, 25}};
     for (const auto& meter : meters) {
-        const RgbImage background = read(committed(meter.library, 128));
-        const RgbImage on = read(committed(meter.library, 135));
-        const RgbImage off = read(committed(meter.library, 136));
+        const RgbImage background = read(committed(meter.folder, 128));
+        const RgbImage on = read(committed(meter.folder, 135));
+        const RgbImage off = read(committed(meter.folder, 136));
         int differences = 0, litOn = 0, litOff = 0;
         for (int y = 0; y < 15; ++y) {
             for (int x = 0; x < 182; ++x) {
@@ -99,9 +93,9 @@ TEST(Artwork, CentreZeroMetersShowNoBarAtTheCentre) {
                 if (!std::equal(off.at(x, y), off.at(x, y) + 3, track)) ++litOff;
             }
         }
-        EXPECT_EQ(differences, 0) << meter.library;
-        EXPECT_GT(litOn, 91 * 10) << meter.library << ": the on image lights its right half";
-        EXPECT_GT(litOff, 91 * 10) << meter.library << ": the off image lights its left half";
+        EXPECT_EQ(differences, 0) << meter.folder;
+        EXPECT_GT(litOn, 91 * 10) << meter.folder << ": the on image lights its right half";
+        EXPECT_GT(litOff, 91 * 10) << meter.folder << ": the off image lights its left half";
     }
 }
 

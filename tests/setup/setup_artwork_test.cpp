@@ -22,9 +22,9 @@ TEST(SetupArtwork, TheCommittedBackgroundAndIconAreWhatTheGeneratorDraws) {
     const std::string command = std::string(KIV_MAKE_ARTWORK) + " " + folder;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const char* name : {"background3.bmp", "105.ico"}) {
-        const std::string drawn = readBytes(std::string(folder) + "/KivQuarteloInstall/" + name);
+        const std::string drawn = readBytes(std::string(folder) + "/setup/artwork/" + name);
         const std::string committed =
-            readBytes(std::string(KIV_SOURCE_ROOT) + "/artwork/KivQuarteloInstall/" + name);
+            readBytes(std::string(KIV_SOURCE_ROOT) + "/setup/artwork/" + name);
         EXPECT_FALSE(drawn.empty()) << name;
         EXPECT_TRUE(drawn == committed) << name << " differs: run scripts/generate-artwork";
     }

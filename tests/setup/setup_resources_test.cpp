@@ -87,7 +87,7 @@ TEST_P(SetupResources, BackgroundIsTheGeneratedPictureIn256ColoursAndTheIconIsTh
     const std::string* bitmap = find("#2", "BACKGROUND3");
     ASSERT_NE(bitmap, nullptr);
     const std::string file =
-        readBytes(std::string(KIV_SOURCE_ROOT) + "/artwork/KivQuarteloInstall/background3.bmp");
+        readBytes(std::string(KIV_SOURCE_ROOT) + "/setup/artwork/background3.bmp");
     ASSERT_GT(file.size(), 14u);
     EXPECT_TRUE(*bitmap == file.substr(14)) << "the bitmap resource is not the artwork's";
     auto littleEndian24 = [&](size_t at) {

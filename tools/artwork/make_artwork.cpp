@@ -1,5 +1,6 @@
-// Draws every bitmap of the four plug-ins and writes them as <root>/<library>/<id>.png,
-// and the setup program's background and icon into <root>/KivQuarteloInstall/.
+// Draws every bitmap of the four plug-ins and writes them as <root>/<folder>/artwork/<id>.png
+// (the plug-in's own folder of the source tree), and the setup program's background and
+// icon into <root>/setup/artwork/.
 // Before writing it checks that every text display that paints a displaced piece of its
 // background (a back offset off its own corner) finds the same pixels there as where it
 // sits, so that it looks transparent.
@@ -16,6 +17,33 @@
 namespace {
 
 const char* const kFontFolder = "/usr/share/fonts/truetype/liberation2";
+
+// The source folder of each library, whose artwork/ holds its pictures.
+struct LibraryFolder {
+    const char* library;
+    const char* folder;
+};
+const LibraryFolder libraryFolders[] = {
+    {"Kiv_Lumaphase", "analyser"},
+    {"Kiv_Spatiora", "enhancer"},
+    {"Kiv_Balvetta", "controller"},
+    {"Kiv_Dualmira", "msstereo"},
+};
+
+std::string folderOf(const std::string& library) {
+    for (const LibraryFolder& entry : libraryFolders)
+        if (library == entry.library) return entry.folder;
+    return library;
+}
+
+// Makes <root>/<folder>/artwork and answers its path.
+std::string artworkFolder(const std::string& root, const std::string& folder) {
+    mkdir(root.c_str(), 0755);
+    mkdir((root + "/" + folder).c_str(), 0755);
+    const std::string path = root + "/" + folder + "/artwork";
+    mkdir(path.c_str(), 0755);
+    return path;
+}
 
 // Reports the first pixel where a display's background piece differs from its place.
 bool displayLooksTransparent(const Canvas& background, const DisplayPlacement& display,
@@ -56,9 +84,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (auto make : {lumaphaseArtwork, spatioraArtwork, balvettaArtwork, dualmiraArtwork}) {
         const PluginArtwork art = make(lettering);
-        const std::string folder = root + "/" + art.library;
-        mkdir(root.c_str(), 0755);
-        mkdir(folder.c_str(), 0755);
+        const std::string folder = artworkFolder(root, folderOf(art.library));
         for (const DisplayPlacement& display : art.displays) {
             std::string problem;
             if (!displayLooksTransparent(art.bitmaps.front().picture, display, problem)) {
@@ -76,8 +102,7 @@ int main(int argc, char** argv) {
         }
     }
     // The setup program's background and icon.
-    const std::string setupFolder = root + "/KivQuarteloInstall";
-    mkdir(setupFolder.c_str(), 0755);
+    const std::string setupFolder = artworkFolder(root, "setup");
     if (!writeSetupArtwork(lettering, setupFolder, error)) {
         std::fprintf(stderr, "make_artwork: %s\n", error.c_str());
         ++failures;
