@@ -70,23 +70,6 @@ const Scenario scenarios[] = {
 
 class SpatioraProcessing : public testing::TestWithParam<Scenario> {};
 
-// Runs the blocks through the plug-in and the model; each block's length from the list.
-void runBlocks(PluginHost& host, SpatioraModel& model, StereoBuffer& in, size_t& start,
-               std::initializer_list<int> lengths, bool accumulate, StereoBuffer& out,
-               StereoBuffer& expected) {
-    for (int length : lengths) {
-        float* inputs[] = {in.left.data() + start, in.right.data() + start};
-        float* outputs[] = {out.left.data() + start, out.right.data() + start};
-        if (accumulate)
-            host.process(inputs, outputs, length);
-        else
-            host.processReplacing(inputs, outputs, length);
-        model.run(inputs[0], inputs[1], expected.left.data() + start, expected.right.data() + start,
-                  length);
-        start += length;
-    }
-}
-
 TEST_P(SpatioraProcessing, MatchesTheLoopsBitForBit) {
     const Scenario& s = GetParam();
     const size_t frames = 4096 + 5096 + 2600;

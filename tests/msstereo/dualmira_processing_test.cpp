@@ -49,22 +49,6 @@ const Scenario scenarios[] = {
 
 class DualmiraProcessing : public testing::TestWithParam<Scenario> {};
 
-void runBlocks(PluginHost& host, DualmiraModel& model, StereoBuffer& in, size_t& start,
-               std::initializer_list<int> lengths, bool accumulate, StereoBuffer& out,
-               StereoBuffer& expected) {
-    for (int length : lengths) {
-        float* inputs[] = {in.left.data() + start, in.right.data() + start};
-        float* outputs[] = {out.left.data() + start, out.right.data() + start};
-        if (accumulate)
-            host.process(inputs, outputs, length);
-        else
-            host.processReplacing(inputs, outputs, length);
-        model.run(inputs[0], inputs[1], expected.left.data() + start, expected.right.data() + start,
-                  length);
-        start += length;
-    }
-}
-
 TEST_P(DualmiraProcessing, MatchesTheLoopBitForBit) {
     const Scenario& s = GetParam();
     const size_t frames = 2600 + 3200;

@@ -1,6 +1,7 @@
 // Loading the built plug-ins as a host does, for tests.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,25 @@ struct StereoBuffer {
     std::vector<float> left, right;
     float* pointers[2];
 };
+
+// Runs consecutive blocks of the given lengths from start through the plug-in (process or
+// processReplacing) and through a reference model of its loops, each into its own buffer.
+template <class Model>
+void runBlocks(PluginHost& host, Model& model, StereoBuffer& in, size_t& start,
+               std::initializer_list<int> lengths, bool accumulate, StereoBuffer& out,
+               StereoBuffer& expected) {
+    for (int length : lengths) {
+        float* inputs[] = {in.left.data() + start, in.right.data() + start};
+        float* outputs[] = {out.left.data() + start, out.right.data() + start};
+        if (accumulate)
+            host.process(inputs, outputs, length);
+        else
+            host.processReplacing(inputs, outputs, length);
+        model.run(inputs[0], inputs[1], expected.left.data() + start, expected.right.data() + start,
+                  length);
+        start += length;
+    }
+}
 
 // A description turned into a test name: letters and digits kept, the rest '_'.
 std::string testNameOf(const char* description);
