@@ -49,10 +49,14 @@ void registerInstanceBenchmarks() {
 }
 
 void printInstanceMemory() {
-    std::printf("\nMemory per instance, editor closed, beyond the loaded library (%d instances)\n",
-                kMeasuredInstances);
+    std::printf(
+        "\nMemory per instance, editor closed, beyond the loaded library (%d instances);\n"
+        "the first instance also holds what all share (the decoded bitmaps)\n",
+        kMeasuredInstances);
     for (const char* library : libraries) {
+        const size_t heapBeforeFirst = mallinfo2().uordblks;
         std::unique_ptr<PluginHost> resident = loadStartedPlugin(library);
+        const size_t heapFirst = mallinfo2().uordblks - heapBeforeFirst;
         std::vector<std::unique_ptr<PluginHost>> instances;
         instances.reserve(kMeasuredInstances);
         const long residentBefore = residentBytes();
@@ -61,8 +65,9 @@ void printInstanceMemory() {
             instances.push_back(loadStartedPlugin(library));
         const size_t heapAfter = mallinfo2().uordblks;
         const long residentAfter = residentBytes();
-        std::printf("%-16s heap %8.1f KiB  resident %8.1f KiB\n", library,
-                    (heapAfter - heapBefore) / 1024.0 / kMeasuredInstances,
-                    (residentAfter - residentBefore) / 1024.0 / kMeasuredInstances);
+        std::printf("%-16s heap %8.1f KiB  resident %8.1f KiB  first instance heap %8.1f KiB\n",
+                    library, (heapAfter - heapBefore) / 1024.0 / kMeasuredInstances,
+                    (residentAfter - residentBefore) / 1024.0 / kMeasuredInstances,
+                    heapFirst / 1024.0);
     }
 }

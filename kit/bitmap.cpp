@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-#include "kit/bitmap_resources.h"
 #include "kit/draw_context.h"
 #include "kit/raster.h"
+#include "kit/resource_pixels.h"
 
 namespace {
 
@@ -12,12 +12,15 @@ std::atomic<long> liveBitmaps{0};
 
 }  // namespace
 
-CBitmap::CBitmap(long id) : resourceID(id) {
-    loadBitmapResource(id, pixels);
+CBitmap::CBitmap(long id) : resourceID(id), shared(sharedResourcePixels(id)) {
+    if (shared) {
+        width = shared->width();
+        height = shared->height();
+    }
     ++liveBitmaps;
 }
 
-CBitmap::CBitmap(long width, long height) : pixels(width, height) {
+CBitmap::CBitmap(long w, long h) : width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
     ++liveBitmaps;
 }
 
@@ -29,15 +32,30 @@ long CBitmap::instances() {
     return liveBitmaps.load();
 }
 
+const PixelSurface& CBitmap::getPixels() const {
+    if (shared) return *shared;
+    if (own.empty() && isLoaded()) own = PixelSurface(width, height);
+    return own;
+}
+
+PixelSurface& CBitmap::getPixelsToDrawInto() {
+    if (shared) {
+        own = *shared;
+        shared.reset();
+    }
+    getPixels();
+    return own;
+}
+
 void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset) {
     if (!context || !isLoaded()) return;
-    copyPixels(context->getSurface(), context->getClipRect(), rect, pixels, offset);
+    copyPixels(context->getSurface(), context->getClipRect(), rect, getPixels(), offset);
     context->touch(rect);
 }
 
 void CBitmap::drawTransparent(CDrawContext* context, const CRect& rect, const CPoint& offset) {
     if (!context || !isLoaded()) return;
     const uint32_t key = pixelOf(transparentColor);
-    copyPixels(context->getSurface(), context->getClipRect(), rect, pixels, offset, &key);
+    copyPixels(context->getSurface(), context->getClipRect(), rect, getPixels(), offset, &key);
     context->touch(rect);
 }

@@ -1,7 +1,11 @@
 // A picture that views draw from: loaded by resource id from the plug-in library, or
 // blank for drawing into. Reference counted; a resource the library lacks gives a bitmap
-// of size 0 that draws nothing.
+// of size 0 that draws nothing. Bitmaps of one resource share its decoded pixels until
+// one of them is drawn into, which then gets a copy of its own; a blank bitmap takes its
+// memory when it is first used.
 #pragma once
+
+#include <memory>
 
 #include "kit/color.h"
 #include "kit/pixel_surface.h"
@@ -15,10 +19,10 @@ class CBitmap : public CReferenceCounter {
     // A blank (black) bitmap to draw into through an offscreen context.
     CBitmap(long width, long height);
 
-    long getWidth() const { return pixels.width(); }
-    long getHeight() const { return pixels.height(); }
+    long getWidth() const { return width; }
+    long getHeight() const { return height; }
     long getResourceID() const { return resourceID; }
-    bool isLoaded() const { return !pixels.empty(); }
+    bool isLoaded() const { return width > 0 && height > 0; }
 
     // Copies the bitmap, from offset on, into rect (clipped to what the bitmap has).
     void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0));
@@ -28,8 +32,9 @@ class CBitmap : public CReferenceCounter {
     void setTransparentColor(const CColor& color) { transparentColor = color; }
     CColor getTransparentColor() const { return transparentColor; }
 
-    PixelSurface& getPixels() { return pixels; }
-    const PixelSurface& getPixels() const { return pixels; }
+    const PixelSurface& getPixels() const;
+    // The pixels to draw into: this bitmap's own from now on.
+    PixelSurface& getPixelsToDrawInto();
 
     // Bitmaps alive in this library, for leak checks.
     static long instances();
@@ -39,6 +44,11 @@ class CBitmap : public CReferenceCounter {
 
   private:
     long resourceID = 0;
-    PixelSurface pixels;
+    long width = 0;
+    long height = 0;
+    // The resource's pixels while they are shared, else none.
+    std::shared_ptr<const PixelSurface> shared;
+    // The bitmap's own pixels once it needs them (filled at the first use).
+    mutable PixelSurface own;
     CColor transparentColor = kTransparentCColor;
 };

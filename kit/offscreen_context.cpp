@@ -7,7 +7,7 @@ COffscreenContext::COffscreenContext(CDrawContext* context, CBitmap* target, boo
     if (target && drawInBitmap) {
         bitmap = target;
         bitmap->remember();
-        surface = &bitmap->getPixels();
+        surface = &bitmap->getPixelsToDrawInto();
     } else if (target) {
         ownSurface = target->getPixels();
     }
