@@ -29,6 +29,12 @@ void createInstance(benchmark::State& state, const std::string& library) {
     }
 }
 
+// Allocated bytes, those that malloc placed in mappings of their own included.
+size_t heapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 long residentBytes() {
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
@@ -54,16 +60,16 @@ void printInstanceMemory() {
         "the first instance also holds what all share (the decoded bitmaps)\n",
         kMeasuredInstances);
     for (const char* library : libraries) {
-        const size_t heapBeforeFirst = mallinfo2().uordblks;
+        const size_t heapBeforeFirst = heapBytes();
         std::unique_ptr<PluginHost> resident = loadStartedPlugin(library);
-        const size_t heapFirst = mallinfo2().uordblks - heapBeforeFirst;
+        const size_t heapFirst = heapBytes() - heapBeforeFirst;
         std::vector<std::unique_ptr<PluginHost>> instances;
         instances.reserve(kMeasuredInstances);
         const long residentBefore = residentBytes();
-        const size_t heapBefore = mallinfo2().uordblks;
+        const size_t heapBefore = heapBytes();
         for (int i = 0; i < kMeasuredInstances; ++i)
             instances.push_back(loadStartedPlugin(library));
-        const size_t heapAfter = mallinfo2().uordblks;
+        const size_t heapAfter = heapBytes();
         const long residentAfter = residentBytes();
         std::printf("%-16s heap %8.1f KiB  resident %8.1f KiB  first instance heap %8.1f KiB\n",
                     library, (heapAfter - heapBefore) / 1024.0 / kMeasuredInstances,
