@@ -1,6 +1,7 @@
 #include "kit/raster.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -43,13 +44,17 @@ void copyPixels(PixelSurface& surface, const CRect& clip, const CRect& area,
     if (r.isEmpty()) return;
     const long dx = sourceOrigin.h - area.left;
     const long dy = sourceOrigin.v - area.top;
+    const size_t width = static_cast<size_t>(r.right - r.left);
     for (long y = r.top; y < r.bottom; ++y) {
-        uint32_t* row = surface.row(y);
-        const uint32_t* from = source.row(y + dy) + dx;
-        for (long x = r.left; x < r.right; ++x) {
-            const uint32_t p = from[x];
-            if (!transparentKey || p != *transparentKey) row[x] = p;
+        uint32_t* row = surface.row(y) + r.left;
+        const uint32_t* from = source.row(y + dy) + dx + r.left;
+        if (!transparentKey) {
+            std::memmove(row, from, width * sizeof(uint32_t));
+            continue;
         }
+        const uint32_t key = *transparentKey;
+        for (size_t x = 0; x < width; ++x)
+            if (from[x] != key) row[x] = from[x];
     }
 }
 
@@ -63,6 +68,27 @@ void drawLinePixels(PixelSurface& surface, const CRect& clip, const CPoint& from
     long error = dx + dy;
     long x = from.h;
     long y = from.v;
+    if (r.pointInside(from) && r.pointInside(to)) {
+        // Every point of the line lies in the box of its two ends, so inside the clip:
+        // no point needs testing, and the pixel follows the steps directly.
+        uint32_t* at = surface.row(y) + x;
+        const long rowStep = sy * surface.width();
+        while (x != to.h || y != to.v) {
+            *at = pixel;
+            const long twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                x += sx;
+                at += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y += sy;
+                at += rowStep;
+            }
+        }
+        return;
+    }
     while (x != to.h || y != to.v) {
         if (r.pointInside(CPoint(x, y))) surface.row(y)[x] = pixel;
         const long twice = 2 * error;
