@@ -16,6 +16,8 @@ const ResourceModule* currentResourceModule() {
     return selectedModule.load();
 }
 
+#ifndef _WIN32
+// A Windows library reads its bitmap resources instead (platform/win32_bitmap_resources.cpp).
 bool loadBitmapResource(long id, PixelSurface& pixels) {
     const ResourceModule* module = currentResourceModule();
     if (!module) return false;
@@ -33,3 +35,4 @@ bool loadBitmapResource(long id, PixelSurface& pixels) {
     }
     return false;
 }
+#endif

@@ -1,6 +1,8 @@
-// The bitmaps that a plug-in library carries, found by numeric resource id. The build
-// compiles each library's pictures into a module of pixel tables; the library selects
-// its module once at load time, as a Windows library keeps its module handle.
+// The bitmaps that a plug-in library carries, found by numeric resource id. On Windows
+// they are the library's bitmap resources (RT_BITMAP), read through the module handle
+// the library's DllMain hands to the kit. Elsewhere the build compiles each library's
+// pictures into a module of pixel tables, which the library selects once at load time;
+// a Windows library selects an empty module, which keeps its pictures apart in caches.
 #pragma once
 
 #include "kit/pixel_surface.h"
