@@ -15,11 +15,19 @@ const char* const usage =
     "      runs the sound file IN through the plug-in into OUT\n"
     "  kivhost validate PLUGIN [--seed N] [--quick]\n"
     "      checks the plug-in as a careful host would, ending at the first failure\n"
-#ifdef KIV_HOST_X11
+#if defined(KIV_HOST_X11) || defined(KIV_HOST_WIN32)
     "  kivhost snapshot PLUGIN OUT.png [--program N] [--set INDEX=VALUE]...\n"
     "                   [--audio IN [--at SECONDS]] [--click X,Y]...\n"
+#ifdef KIV_HOST_X11
     "      writes a picture of the editor in an X window (an Xvfb of its own without a\n"
-    "      display), after the program, settings, IN played up to SECONDS and clicks\n"
+    "      display), after the program, settings, IN played up to SECONDS and clicks,\n"
+    "      and prints the automation the clicks send\n"
+#else
+    "      writes a picture of the editor in a window, after the program, settings,\n"
+    "      IN played up to SECONDS and clicks, and prints the automation the clicks send\n"
+#endif
+#endif
+#ifdef KIV_HOST_X11
     "  kivhost gui PLUGIN [--program N] [--set INDEX=VALUE]... [--audio IN]\n"
     "      shows the editor in a window, IN looping through the plug-in in real time,\n"
     "      and prints the automation it sends\n"
@@ -43,8 +51,10 @@ int main(int argc, char** argv) {
     if (command == "info") return infoCommand(arguments);
     if (command == "process") return processCommand(arguments);
     if (command == "validate") return validateCommand(arguments);
-#ifdef KIV_HOST_X11
+#if defined(KIV_HOST_X11) || defined(KIV_HOST_WIN32)
     if (command == "snapshot") return snapshotCommand(arguments);
+#endif
+#ifdef KIV_HOST_X11
     if (command == "gui") return guiCommand(arguments);
 #endif
     return fail("unknown command: " + command + " (kivhost --help lists the commands)");

@@ -1,12 +1,18 @@
-// kivhost snapshot: a picture of a plug-in's editor as it shows in a real X window, after
-// a program, settings, sound played through it and presses. Without a display it starts
-// an Xvfb of its own for the picture.
+// kivhost snapshot: a picture of a plug-in's editor as it shows in a real window (an X
+// window, or a window of the desktop on Windows), after a program, settings, sound played
+// through it and presses; prints the automation the presses sent. Without an X display it
+// starts an Xvfb of its own for the picture.
 #include <algorithm>
+#include <cstdio>
 
 #include "host/commands.h"
 #include "host/editor_options.h"
+#ifdef KIV_HOST_WIN32
+#include "host/win32_editor_window.h"
+#else
 #include "host/editor_window.h"
 #include "host/xvfb_server.h"
+#endif
 
 namespace {
 
@@ -27,8 +33,10 @@ int snapshotCommand(const Arguments& arguments) {
         sound.right.resize(sound.left.size());
     }
 
+#ifndef KIV_HOST_WIN32
     std::unique_ptr<XvfbServer> server;
     if (!ensureDisplay(server, error)) return fail(error);
+#endif
     auto host = loadForEditor(options, sound.sampleRate, kBlockFrames, error);
     if (!host) return fail(error);
     RgbImage picture;
@@ -57,5 +65,7 @@ int snapshotCommand(const Arguments& arguments) {
     }
     host->suspend();
     if (!writePng(options.picture, picture, error)) return fail(error);
+    for (const auto& change : host->automation())
+        std::printf("automation: parameter %d = %g\n", change.index, change.value);
     return 0;
 }
