@@ -1,5 +1,7 @@
 #include "enhancer/spatiora_kernels.h"
 
+#include <cstdint>
+
 #include "frame/delay_runs.h"
 #include "frame/kernel_dispatch.h"
 
@@ -24,9 +26,13 @@ struct OutputSums {
     }
 };
 
+// Each body works on a copy of the block: the compiler must assume that a store to an
+// output buffer may change whatever lies behind a reference, and would load the pointers
+// again for every run of frames.
 template <int W, bool accumulate>
-KIV_INLINE void bypassBody(const StereoBlock& b, int frames, MagnitudeSums& sums) {
+KIV_INLINE void bypassBody(const StereoBlock& block, int frames, MagnitudeSums& sums) {
     OutputSums<W> measured;
+    const StereoBlock b = block;
     forEachFrame<W>(frames, [&](auto pack, int i) KIV_LAMBDA_INLINE {
         using P = decltype(pack);
         const auto left = P::load(b.inLeft + i);
@@ -39,38 +45,30 @@ KIV_INLINE void bypassBody(const StereoBlock& b, int frames, MagnitudeSums& sums
 }
 
 template <int W, bool accumulate>
-KIV_INLINE void widenedMidSideBody(const StereoBlock& b, int frames, DelayBlock& delay, float k,
+KIV_INLINE void widenedMidSideBody(const StereoBlock& block, int frames, DelayBlock& delay, float k,
                                    float w, bool inverted, MagnitudeSums& sums) {
     OutputSums<W> measured;
-    float* lineLeft = delay.line;
-    float* lineRight = delay.secondLine;
+    const StereoBlock b = block;
+    float* const lineLeft = delay.line;
+    float* const lineRight = delay.secondLine;
+    const double sideGain = k, delayedGain = w;
+    const uint32_t signBit = inverted ? 0x80000000u : 0u;
     forEachDelayedFrame<W>(
         frames, delay.write, delay.read, delay.mask,
-        [&](auto pack, int i, int write, int read, bool writeFirst) KIV_LAMBDA_INLINE {
+        [&](auto pack, int i, int write, int read, auto writeFirst) KIV_LAMBDA_INLINE {
             using P = decltype(pack);
             const auto left = P::load(b.inLeft + i);
             const auto right = P::load(b.inRight + i);
             const auto mid = left + right;
-            const auto side = P::narrow((P::wide(left) - P::wide(right)) * static_cast<double>(k));
+            const auto side = P::narrow((P::wide(left) - P::wide(right)) * sideGain);
             const auto a = mid + side;
             const auto bb = mid - side;
-            const auto intoLeft = inverted ? -a : a;
-            const auto intoRight = inverted ? -bb : bb;
-            typename P::F dl, dr;
-            if (writeFirst) {
-                P::store(lineLeft + write, intoLeft);
-                P::store(lineRight + write, intoRight);
-                dl = P::load(lineLeft + read);
-                dr = P::load(lineRight + read);
-            } else {
-                dl = P::load(lineLeft + read);
-                dr = P::load(lineRight + read);
-                P::store(lineLeft + write, intoLeft);
-                P::store(lineRight + write, intoRight);
-            }
+            const auto dl = exchange<P>(lineLeft, write, read, writeFirst, P::flipSign(a, signBit));
+            const auto dr =
+                exchange<P>(lineRight, write, read, writeFirst, P::flipSign(bb, signBit));
             const auto wdl = P::wide(dl), wdr = P::wide(dr);
-            const auto outL = P::narrow(((wdl - wdr) * static_cast<double>(w) + P::wide(a)) * 0.5);
-            const auto outR = P::narrow(((wdr - wdl) * static_cast<double>(w) + P::wide(bb)) * 0.5);
+            const auto outL = P::narrow(((wdl - wdr) * delayedGain + P::wide(a)) * 0.5);
+            const auto outR = P::narrow(((wdr - wdl) * delayedGain + P::wide(bb)) * 0.5);
             emit<P, accumulate>(b.outLeft + i, outL);
             emit<P, accumulate>(b.outRight + i, outR);
             measured.template add<P>(outL, outR);
@@ -78,41 +76,22 @@ KIV_INLINE void widenedMidSideBody(const StereoBlock& b, int frames, DelayBlock&
     measured.into(sums);
 }
 
-// Reads x from the line after (or before) writing the frame's value into it.
-template <class P>
-KIV_INLINE typename P::F exchange(float* line, int write, int read, bool writeFirst,
-                                  typename P::F value) {
-    if (writeFirst) {
-        P::store(line + write, value);
-        return P::load(line + read);
-    }
-    const auto x = P::load(line + read);
-    P::store(line + write, value);
-    return x;
-}
-
-// d = (x - e x[n-1]) * sign, with x[n-1] carried in lastDelayed from frame to frame.
-template <class P>
-KIV_INLINE typename P::F preEmphasised(typename P::F x, float& lastDelayed, double e, double sign) {
-    const auto before = P::previous(x, lastDelayed);
-    lastDelayed = P::last(x);
-    return P::narrow((P::wide(x) - P::wide(before) * e) * sign);
-}
-
 template <int W, bool accumulate>
-KIV_INLINE void delayedMonoBody(const StereoBlock& b, int frames, DelayBlock& delay, double e,
+KIV_INLINE void delayedMonoBody(const StereoBlock& block, int frames, DelayBlock& delay, double e,
                                 double sign, float w, MagnitudeSums& sums) {
     OutputSums<W> measured;
+    const StereoBlock b = block;
+    float* const line = delay.line;
     float lastDelayed = delay.lastDelayed;
+    const double delayedGain = w;
     forEachDelayedFrame<W>(
         frames, delay.write, delay.read, delay.mask,
-        [&](auto pack, int i, int write, int read, bool writeFirst) KIV_LAMBDA_INLINE {
+        [&](auto pack, int i, int write, int read, auto writeFirst) KIV_LAMBDA_INLINE {
             using P = decltype(pack);
             const auto left = P::load(b.inLeft + i);
             const auto right = P::load(b.inRight + i);
-            const auto x = exchange<P>(delay.line, write, read, writeFirst, left + right);
-            const auto dw =
-                P::wide(preEmphasised<P>(x, lastDelayed, e, sign)) * static_cast<double>(w);
+            const auto x = exchange<P>(line, write, read, writeFirst, left + right);
+            const auto dw = P::wide(preEmphasised<P>(x, lastDelayed, e, sign)) * delayedGain;
             const auto outL = P::narrow(dw + P::wide(left));
             const auto outR = P::narrow(P::wide(right) - dw);
             emit<P, accumulate>(b.outLeft + i, outL);
@@ -124,23 +103,26 @@ KIV_INLINE void delayedMonoBody(const StereoBlock& b, int frames, DelayBlock& de
 }
 
 template <int W, bool accumulate>
-KIV_INLINE void delayedSideBody(const StereoBlock& b, int frames, DelayBlock& delay, double e,
+KIV_INLINE void delayedSideBody(const StereoBlock& block, int frames, DelayBlock& delay, double e,
                                 double sign, float w, MagnitudeSums& sums) {
     OutputSums<W> measured;
+    const StereoBlock b = block;
+    float* const line = delay.line;
     float lastDelayed = delay.lastDelayed;
+    const double delayedGain = w;
     forEachDelayedFrame<W>(
         frames, delay.write, delay.read, delay.mask,
-        [&](auto pack, int i, int write, int read, bool writeFirst) KIV_LAMBDA_INLINE {
+        [&](auto pack, int i, int write, int read, auto writeFirst) KIV_LAMBDA_INLINE {
             using P = decltype(pack);
             const auto left = P::wide(P::load(b.inLeft + i));
             const auto right = P::wide(P::load(b.inRight + i));
-            const auto mid = P::narrow((left + right) * 0.5);
+            const auto mid = P::wide(P::narrow((left + right) * 0.5));
             const auto side = P::narrow((left - right) * 0.5);
-            const auto x = exchange<P>(delay.line, write, read, writeFirst, side);
-            const auto dw =
-                P::wide(preEmphasised<P>(x, lastDelayed, e, sign)) * static_cast<double>(w);
-            const auto outL = P::narrow(dw + P::wide(mid) + P::wide(side));
-            const auto outR = P::narrow(P::wide(mid) - dw - P::wide(side));
+            const auto x = exchange<P>(line, write, read, writeFirst, side);
+            const auto dw = P::wide(preEmphasised<P>(x, lastDelayed, e, sign)) * delayedGain;
+            const auto wideSide = P::wide(side);
+            const auto outL = P::narrow(dw + mid + wideSide);
+            const auto outR = P::narrow(mid - dw - wideSide);
             emit<P, accumulate>(b.outLeft + i, outL);
             emit<P, accumulate>(b.outRight + i, outR);
             measured.template add<P>(outL, outR);

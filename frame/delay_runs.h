@@ -7,6 +7,8 @@
 // a position wraps, so that W slots always lie side by side.
 #pragma once
 
+#include <type_traits>
+
 #include "frame/lane_packs.h"
 
 enum class ChunkOrder { kWriteFirst, kReadFirst, kOneByOne };
@@ -18,24 +20,59 @@ inline ChunkOrder chunkOrder(int write, int read, int mask, int width) {
     return ChunkOrder::kOneByOne;
 }
 
-// body(pack, frame index, write slot, read slot, writeFirst); write and read come back
-// advanced by the block's frames, wrapped with the mask.
+// How a run of W frames orders its writes and reads, fixed for the whole block so that the
+// loop holds no test of it.
+template <bool value>
+using WritesFirst = std::integral_constant<bool, value>;
+
+// body(pack, frame index, write slot, read slot, WritesFirst<...>()); write and read come
+// back advanced by the block's frames, wrapped with the mask. The positions are copied in
+// and out, so that the loop keeps them in registers whatever the body stores.
 template <int W, class Body>
-KIV_INLINE void forEachDelayedFrame(int frames, int& write, int& read, int mask, Body&& body) {
-    const ChunkOrder order = chunkOrder(write, read, mask, W);
-    const bool writeFirst = order == ChunkOrder::kWriteFirst;
+KIV_INLINE void forEachDelayedFrame(int frames, int& writeAt, int& readAt, int mask, Body&& body) {
+    const ChunkOrder order = chunkOrder(writeAt, readAt, mask, W);
+    int write = writeAt, read = readAt;
     int i = 0;
     while (i < frames) {
         int run = frames - i;
         if (mask + 1 - write < run) run = mask + 1 - write;
         if (mask + 1 - read < run) run = mask + 1 - read;
         int j = 0;
-        if (order != ChunkOrder::kOneByOne)
+        if (order == ChunkOrder::kWriteFirst) {
             for (; j + W <= run; j += W)
-                body(VectorPack<W>(), i + j, write + j, read + j, writeFirst);
-        for (; j < run; ++j) body(ScalarPack(), i + j, write + j, read + j, true);
+                body(VectorPack<W>(), i + j, write + j, read + j, WritesFirst<true>());
+        } else if (order == ChunkOrder::kReadFirst) {
+            for (; j + W <= run; j += W)
+                body(VectorPack<W>(), i + j, write + j, read + j, WritesFirst<false>());
+        }
+        for (; j < run; ++j) body(ScalarPack(), i + j, write + j, read + j, WritesFirst<true>());
         i += run;
         write = (write + run) & mask;
         read = (read + run) & mask;
     }
+    writeAt = write;
+    readAt = read;
+}
+
+// Writes the frame's value into the line and reads x from it, in the run's order.
+template <class P, bool writeFirst>
+KIV_INLINE typename P::F exchange(float* line, int write, int read, WritesFirst<writeFirst>,
+                                  typename P::F value) {
+    if constexpr (writeFirst) {
+        P::store(line + write, value);
+        return P::load(line + read);
+    } else {
+        const auto x = P::load(line + read);
+        P::store(line + write, value);
+        return x;
+    }
+}
+
+// The first-order pre-emphasis (x - e x[n-1]) * gain, x[n-1] carried in lastDelayed from
+// frame to frame and from block to block.
+template <class P>
+KIV_INLINE typename P::F preEmphasised(typename P::F x, float& lastDelayed, double e, double gain) {
+    const auto before = P::previous(x, lastDelayed);
+    lastDelayed = P::last(x);
+    return P::narrow((P::wide(x) - P::wide(before) * e) * gain);
 }

@@ -1,7 +1,9 @@
-// A kernel in two variants, four lanes for the base unit (SSE2) and eight for AVX2, each
-// for processReplacing and process, and the call that picks the variant for the unit in
-// use. body<W, accumulate>(args) must be KIV_INLINE, so that it compiles for the variant's
-// target.
+// A kernel in two variants, one for the base unit (SSE2) and one for AVX2, each for
+// processReplacing and process, and the call that picks the variant for the unit in use.
+// Both take four frames at a time: the kernels' steps run in double, and four doubles are
+// what one AVX2 register holds. Eight lanes would need double vectors wider than any
+// register, which GCC keeps in memory and copies piece by piece. body<W, accumulate>(args)
+// must be KIV_INLINE, so that it compiles for the variant's target.
 #pragma once
 
 #include "frame/simd_dispatch.h"
@@ -13,7 +15,7 @@
     }                                                 \
     template <bool accumulate>                        \
     KIV_TARGET_AVX2 void name##Avx2 params {          \
-        body<8, accumulate> args;                     \
+        body<4, accumulate> args;                     \
     }
 
 #define KIV_CALL_KERNEL(name, accumulate, args)                 \

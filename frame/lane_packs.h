@@ -44,6 +44,14 @@ struct ScalarPack {
     static KIV_INLINE D wide(F v) { return v; }
     static KIV_INLINE F narrow(D v) { return static_cast<float>(v); }
     static KIV_INLINE F magnitude(F v) { return std::fabs(v); }
+    // v with its sign bit flipped where signBit has it set: -v or v, without a branch.
+    static KIV_INLINE F flipSign(F v, uint32_t signBit) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        bits ^= signBit;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
     // The larger of peak and value; a NaN value never becomes the peak.
     static KIV_INLINE F peak(F peakSoFar, F value) { return value > peakSoFar ? value : peakSoFar; }
     // Each frame's previous value: for one frame, the value carried in.
@@ -68,10 +76,21 @@ struct VectorPack {
     static KIV_INLINE void store(float* p, F v) { std::memcpy(p, &v, sizeof v); }
     static KIV_INLINE F splat(float v) { return F{} + v; }
     static KIV_INLINE D splatWide(double v) { return D{} + v; }
-    static KIV_INLINE D wide(F v) { return __builtin_convertvector(v, D); }
+    // Lane by lane: GCC 12 compiles __builtin_convertvector from floats to doubles into
+    // half-width conversions and shuffles, the lanes one by one into one conversion.
+    static KIV_INLINE D wide(F v) {
+        if constexpr (W == 4) {
+            return D{v[0], v[1], v[2], v[3]};
+        } else {
+            return D{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
+        }
+    }
     static KIV_INLINE F narrow(D v) { return __builtin_convertvector(v, F); }
     static KIV_INLINE F magnitude(F v) {
         return reinterpret_cast<F>(reinterpret_cast<I>(v) & 0x7fffffff);
+    }
+    static KIV_INLINE F flipSign(F v, uint32_t signBit) {
+        return reinterpret_cast<F>(reinterpret_cast<I>(v) ^ static_cast<int32_t>(signBit));
     }
     static KIV_INLINE F peak(F peakSoFar, F value) { return value > peakSoFar ? value : peakSoFar; }
     // Lane i gets lane i - 1; lane 0 the value carried in from the frame before.

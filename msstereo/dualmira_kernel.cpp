@@ -6,30 +6,25 @@
 namespace {
 
 // A step that is one operation on two floats is done in float: its correctly rounded
-// result is the double result rounded once. Steps of more operations run in double.
+// result is the double result rounded once. Steps of more operations run in double. The
+// body works on a copy of the block, so that stores to the outputs do not make the
+// compiler load the pointers again.
 template <int W, bool accumulate>
-KIV_INLINE void monoToStereoBody(const StereoBlock& b, int frames, DelayBlock& delay, double e,
+KIV_INLINE void monoToStereoBody(const StereoBlock& block, int frames, DelayBlock& delay, double e,
                                  double w, MagnitudeSums& sums) {
     LaneSum<W> midSum, differenceSum;
+    const StereoBlock b = block;
+    float* const line = delay.line;
     float lastDelayed = delay.lastDelayed;
     forEachDelayedFrame<W>(frames, delay.write, delay.read, delay.mask,
-                           [&](auto pack, int i, int write, int read, bool writeFirst)
+                           [&](auto pack, int i, int write, int read, auto writeFirst)
                                KIV_LAMBDA_INLINE {
                                    using P = decltype(pack);
                                    const auto left = P::wide(P::load(b.inLeft + i));
                                    const auto right = P::wide(P::load(b.inRight + i));
                                    const auto mid = P::narrow((left + right) * 0.5);
-                                   typename P::F x;
-                                   if (writeFirst) {
-                                       P::store(delay.line + write, mid);
-                                       x = P::load(delay.line + read);
-                                   } else {
-                                       x = P::load(delay.line + read);
-                                       P::store(delay.line + write, mid);
-                                   }
-                                   const auto before = P::previous(x, lastDelayed);
-                                   lastDelayed = P::last(x);
-                                   const auto d = P::narrow((P::wide(x) - P::wide(before) * e) * w);
+                                   const auto x = exchange<P>(line, write, read, writeFirst, mid);
+                                   const auto d = preEmphasised<P>(x, lastDelayed, e, w);
                                    emit<P, accumulate>(b.outLeft + i, mid + d);
                                    emit<P, accumulate>(b.outRight + i, mid - d);
                                    midSum.template add<P>(P::magnitude(mid));
