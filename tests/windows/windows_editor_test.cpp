@@ -1,0 +1,248 @@
+// The editors of the Windows DLLs (dist/win32, dist/win64) in real windows under Wine on a
+// virtual screen of their own: kivhost.exe snapshot opens each in a top-level window,
+// idles and clicks it as a Windows host does and reads back what the window shows, which
+// must be the headless golden picture of the same state; a click on a switch reaches the
+// host as automation; and editor_window_probe.exe, loading the DLLs itself, reports the
+// library's window class and the windows left over many opens and closes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "host/xvfb_server.h"
+#include "tests/kit/golden_image.h"
+#include "tests/support/run_command.h"
+#include "tests/support/test_host.h"
+
+namespace {
+
+struct Platform {
+    const char* name;
+    const char* probe;
+    std::string folder() const { return std::string(KIV_SOURCE_ROOT) + "/dist/" + name; }
+    std::string library(const std::string& library) const {
+        return folder() + "/" + library + ".dll";
+    }
+};
+
+const Platform kWin32{"win32", KIV_EDITOR_PROBE32};
+const Platform kWin64{"win64", KIV_EDITOR_PROBE64};
+
+std::string withoutCarriageReturns(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+// Runs a Windows program. Wine now and then (about once in 150 starts) ends a program at
+// once before it has run: such a run, with nothing printed and no file made, is started
+// again.
+CommandResult wine(const std::vector<std::string>& arguments, const std::string& writes = "") {
+    std::vector<std::string> words = arguments;
+    words.insert(words.begin(), KIV_WINE);
+    CommandResult result{-1, "", ""};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        result = runCommand(words);
+        const bool notRun = result.exitCode == 0 && result.out.empty() && result.err.empty() &&
+                            (writes.empty() || !std::filesystem::exists(writes));
+        if (!notRun) break;
+    }
+    result.out = withoutCarriageReturns(result.out);
+    result.err = withoutCarriageReturns(result.err);
+    return result;
+}
+
+// A virtual screen and a Wine prefix of their own for the whole run.
+class Desktop : public testing::Environment {
+  public:
+    void SetUp() override {
+        std::string error;
+        server = XvfbServer::start(error);
+        ASSERT_TRUE(server) << error;
+        setenv("DISPLAY", server->display().c_str(), 1);
+        setenv("WINEPREFIX", KIV_WINE_PREFIX, 1);
+        setenv("WINEDEBUG", "-all", 1);
+        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);  // no .NET or browser engine
+        unsetenv("WAYLAND_DISPLAY");
+        for (const Platform& platform : {kWin32, kWin64})
+            ASSERT_TRUE(std::filesystem::exists(platform.folder() + "/kivhost.exe"))
+                << platform.folder() << "/kivhost.exe is missing: scripts/build makes it";
+        const CommandResult boot = runCommand({KIV_WINE, "wineboot", "-i"});
+        ASSERT_EQ(boot.exitCode, 0) << boot.err;
+    }
+    void TearDown() override {
+        runCommand({KIV_WINESERVER, "--kill"});
+        server.reset();
+    }
+
+  private:
+    std::unique_ptr<XvfbServer> server;
+};
+
+[[maybe_unused]] const testing::Environment* const desktop =
+    testing::AddGlobalTestEnvironment(new Desktop);
+
+RgbImage readPicture(const std::string& path) {
+    RgbImage image;
+    std::string error;
+    EXPECT_TRUE(readPng(path, image, error)) << error;
+    return image;
+}
+
+std::string golden(const std::string& folder, const std::string& name) {
+    return std::string(KIV_SOURCE_ROOT) + "/tests/" + folder + "/golden/" + name + ".png";
+}
+
+// kivhost.exe snapshot of the platform: what it printed, and the picture in picture.
+CommandResult snapshot(const Platform& platform, const std::string& library,
+                       const std::vector<std::string>& options, const std::string& picture) {
+    std::vector<std::string> words = {platform.folder() + "/kivhost.exe", "snapshot",
+                                      platform.library(library), picture};
+    words.insert(words.end(), options.begin(), options.end());
+    return wine(words, picture);
+}
+
+struct GoldenCase {
+    const Platform* platform;
+    const char* library;
+    std::vector<std::string> options;
+    const char* folder;
+    const char* golden;
+};
+
+// The same states as the headless golden tests make: as opened, and with the about panel
+// shown by a click on its hot zone.
+TEST(WindowsEditors, ShowTheHeadlessGoldenPicturesInTheirWindows) {
+    const GoldenCase cases[] = {
+        {&kWin32, "Kiv_Balvetta", {}, "controller", "balvetta_factory"},
+        {&kWin32, "Kiv_Balvetta", {"--click", "147,292"}, "controller", "balvetta_about"},
+        {&kWin32, "Kiv_Lumaphase", {}, "analyser", "lumaphase_open"},
+        {&kWin32, "Kiv_Spatiora", {}, "enhancer", "spatiora_factory"},
+        {&kWin32, "Kiv_Spatiora", {"--click", "147,194"}, "enhancer", "spatiora_about"},
+        {&kWin32, "Kiv_Dualmira", {}, "msstereo", "dualmira_factory"},
+        {&kWin32, "Kiv_Dualmira", {"--click", "147,192"}, "msstereo", "dualmira_about"},
+        {&kWin64, "Kiv_Balvetta", {}, "controller", "balvetta_factory"},
+        {&kWin64, "Kiv_Lumaphase", {}, "analyser", "lumaphase_open"},
+        {&kWin64, "Kiv_Spatiora", {"--click", "147,194"}, "enhancer", "spatiora_about"},
+        {&kWin64, "Kiv_Dualmira", {}, "msstereo", "dualmira_factory"},
+    };
+    TemporaryFolder folder;
+    for (const GoldenCase& c : cases) {
+        const std::string picture = folder.path(std::string(c.platform->name) + c.golden + ".png");
+        const CommandResult result = snapshot(*c.platform, c.library, c.options, picture);
+        ASSERT_EQ(result.exitCode, 0) << c.platform->name << " " << c.golden << ": " << result.err;
+        EXPECT_EQ(result.out, "") << "the about panel is no parameter";
+        EXPECT_TRUE(matchesGolden(readPicture(picture), golden(c.folder, c.golden)))
+            << c.platform->name << " " << c.golden;
+    }
+}
+
+// Two seconds of 16-bit stereo at 44.1 kHz: a tone, louder on the left.
+void writeTone(const std::string& path) {
+    const int rate = 44100, frames = 2 * rate;
+    std::ofstream file(path, std::ios::binary);
+    auto word = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) file.put(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    const uint32_t dataBytes = static_cast<uint32_t>(frames) * 4;
+    file.write("RIFF", 4);
+    word(36 + dataBytes, 4);
+    file.write("WAVEfmt ", 8);
+    word(16, 4), word(1, 2), word(2, 2), word(rate, 4), word(rate * 4, 4), word(4, 2);
+    word(16, 2);
+    file.write("data", 4);
+    word(dataBytes, 4);
+    for (int i = 0; i < frames; ++i) {
+        const double tone = std::sin(i * 2.0 * M_PI * 440.0 / rate);
+        word(static_cast<uint16_t>(static_cast<int16_t>(tone * 20000)), 2);
+        word(static_cast<uint16_t>(static_cast<int16_t>(tone * 8000)), 2);
+    }
+}
+
+// The audio is the same on every platform, so the analyser shows the same after the same
+// sound: the Linux kivhost's picture of its X window is the reference.
+TEST(WindowsEditors, ShowAfterASoundWhatTheLinuxEditorShows) {
+    TemporaryFolder folder;
+    writeTone(folder.path("tone.wav"));
+    const std::vector<std::string> options = {"--audio", folder.path("tone.wav"), "--at", "0.5"};
+    std::vector<std::string> linux = {kivhostPath(), "snapshot", pluginPath("Kiv_Lumaphase"),
+                                      folder.path("linux.png")};
+    linux.insert(linux.end(), options.begin(), options.end());
+    const CommandResult reference = runCommand(linux);
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    const RgbImage expected = readPicture(folder.path("linux.png"));
+    ASSERT_FALSE(expected == readPicture(golden("analyser", "lumaphase_open")))
+        << "the sound moved the display";
+    for (const Platform* platform : {&kWin32, &kWin64}) {
+        const std::string picture = folder.path(std::string(platform->name) + ".png");
+        const CommandResult result = snapshot(*platform, "Kiv_Lumaphase", options, picture);
+        ASSERT_EQ(result.exitCode, 0) << platform->name << ": " << result.err;
+        EXPECT_TRUE(readPicture(picture) == expected) << platform->name;
+    }
+}
+
+struct SwitchCase {
+    const Platform* platform;
+    const char* library;
+    std::vector<std::string> clicks;
+    const char* automation;
+};
+
+TEST(WindowsEditors, AClickOnASwitchReachesTheHostAsAutomation) {
+    const SwitchCase cases[] = {
+        {&kWin32, "Kiv_Balvetta", {"--click", "212,254"}, "automation: parameter 6 = 1\n"},
+        {&kWin64,
+         "Kiv_Balvetta",
+         {"--click", "212,254", "--click", "212,254"},
+         "automation: parameter 6 = 1\nautomation: parameter 6 = 0\n"},
+        {&kWin32, "Kiv_Lumaphase", {"--click", "270,169"}, "automation: parameter 2 = 1\n"},
+        {&kWin64, "Kiv_Spatiora", {"--click", "1,1", "--click", "147,194"}, ""},
+    };
+    TemporaryFolder folder;
+    for (const SwitchCase& c : cases) {
+        const std::string picture = folder.path("switch.png");
+        const CommandResult result = snapshot(*c.platform, c.library, c.clicks, picture);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.automation) << c.platform->name << " " << c.library;
+    }
+}
+
+// What editor_window_probe.exe reports of one library, CYCLES opens and closes.
+std::string probeReport(const std::string& library, const char* size, int cycles) {
+    return library + "\nbefore any editor: absent\neditor size " + size +
+           "\none editor: registered, the class named after the module of the library, title "
+           "\"Window\", child visible, at 0,0 size " +
+           size +
+           "\ntwo editors: registered, 1 and 1 windows in their parents\n"
+           "first closed: registered, 0 windows left in its parent\n"
+           "both closed: absent, 0 windows left\n" +
+           std::to_string(cycles) + " cycles: " + std::to_string(cycles) +
+           " opened a window, at most 0 windows left, class absent\n";
+}
+
+TEST(WindowsEditors, TheLibraryClassLivesWithItsWindowsAndNoWindowIsLeftBehind) {
+    constexpr int kCycles = 200;
+    const struct {
+        const char* library;
+        const char* size;
+    } libraries[] = {{"Kiv_Balvetta", "302x311"},
+                     {"Kiv_Lumaphase", "302x214"},
+                     {"Kiv_Spatiora", "302x214"},
+                     {"Kiv_Dualmira", "302x214"}};
+    for (const Platform* platform : {&kWin32, &kWin64}) {
+        std::vector<std::string> words = {platform->probe, std::to_string(kCycles)};
+        std::string expected;
+        for (const auto& library : libraries) {
+            words.push_back(platform->library(library.library));
+            expected += probeReport(words.back(), library.size, kCycles);
+        }
+        const CommandResult result = wine(words);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, expected) << platform->name;
+    }
+}
+
+}  // namespace
