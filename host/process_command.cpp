@@ -1,6 +1,10 @@
 // kivhost process: a sound file through a plug-in, block by block, into another file.
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -13,6 +17,9 @@
 namespace {
 
 constexpr long long kLargestBlock = 1 << 20;
+// Frames read from and written to the files at a time, rounded down to whole blocks: few
+// file calls, and buffers that stay in the cache.
+constexpr long long kChunkFrames = 1 << 13;
 
 struct ProcessOptions {
     std::string plugin, input, output;
@@ -118,6 +125,43 @@ class Progress {
     const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
+// The first and the last channel of each frame (the same one for a mono file).
+void deinterleave(const float* frames, int channels, sf_count_t count, float* left, float* right) {
+    sf_count_t i = 0;
+    if (channels == 2) {
+#ifdef __SSE2__
+        for (; i + 4 <= count; i += 4) {
+            const __m128 first = _mm_loadu_ps(frames + 2 * i);
+            const __m128 second = _mm_loadu_ps(frames + 2 * i + 4);
+            _mm_storeu_ps(left + i, _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_storeu_ps(right + i, _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+#endif
+        for (; i < count; ++i) {
+            left[i] = frames[2 * i];
+            right[i] = frames[2 * i + 1];
+        }
+    } else {
+        for (; i < count; ++i) left[i] = right[i] = frames[i];
+    }
+}
+
+void interleave(const float* left, const float* right, sf_count_t count, float* frames) {
+    sf_count_t i = 0;
+#ifdef __SSE2__
+    for (; i + 4 <= count; i += 4) {
+        const __m128 l = _mm_loadu_ps(left + i);
+        const __m128 r = _mm_loadu_ps(right + i);
+        _mm_storeu_ps(frames + 2 * i, _mm_unpacklo_ps(l, r));
+        _mm_storeu_ps(frames + 2 * i + 4, _mm_unpackhi_ps(l, r));
+    }
+#endif
+    for (; i < count; ++i) {
+        frames[2 * i] = left[i];
+        frames[2 * i + 1] = right[i];
+    }
+}
+
 }  // namespace
 
 int processCommand(const Arguments& arguments) {
@@ -165,34 +209,39 @@ int processCommand(const Arguments& arguments) {
         host->setParameter(static_cast<VstInt32>(setting.first), setting.second);
     host->resume();
 
+    // The file is read and written in chunks of whole blocks, so that the plug-in sees
+    // exactly the blocks it would if each were read alone, with few file calls.
     const auto block = static_cast<sf_count_t>(options.block);
+    const sf_count_t chunk = block * std::max<sf_count_t>(1, kChunkFrames / block);
+    // The Vorbis encoder's bytes depend on how the samples are handed to it: it gets them
+    // block by block, as if each block were written alone.
+    const sf_count_t writePiece = options.format == "vorbis" ? block : chunk;
     const int channels = reader.channels();
-    std::vector<float> interleaved(static_cast<size_t>(block) * 2);
-    std::vector<float> inLeft(block), inRight(block), outLeft(block), outRight(block);
-    float* inputs[] = {inLeft.data(), inRight.data()};
-    float* outputs[] = {outLeft.data(), outRight.data()};
+    std::vector<float> interleaved(static_cast<size_t>(chunk) * 2);
+    std::vector<float> inLeft(chunk), inRight(chunk), outLeft(chunk), outRight(chunk);
     Progress progress(reader.frames());
     sf_count_t done = 0;
     for (;;) {
-        const sf_count_t frames = reader.read(interleaved.data(), block);
+        const sf_count_t frames = reader.read(interleaved.data(), chunk);
         if (frames <= 0) break;
-        for (sf_count_t i = 0; i < frames; ++i) {
-            inLeft[i] = interleaved[i * channels];
-            inRight[i] = interleaved[i * channels + channels - 1];  // mono feeds both
-        }
+        deinterleave(interleaved.data(), channels, frames, inLeft.data(), inRight.data());
         if (options.accumulating) {
             std::fill(outLeft.begin(), outLeft.begin() + frames, 0.0f);
             std::fill(outRight.begin(), outRight.begin() + frames, 0.0f);
-            host->process(inputs, outputs, static_cast<VstInt32>(frames));
-        } else {
-            host->processReplacing(inputs, outputs, static_cast<VstInt32>(frames));
         }
-        for (sf_count_t i = 0; i < frames; ++i) {
-            interleaved[i * 2] = outLeft[i];
-            interleaved[i * 2 + 1] = outRight[i];
+        for (sf_count_t start = 0; start < frames; start += block) {
+            const auto count = static_cast<VstInt32>(std::min(block, frames - start));
+            float* inputs[] = {inLeft.data() + start, inRight.data() + start};
+            float* outputs[] = {outLeft.data() + start, outRight.data() + start};
+            if (options.accumulating)
+                host->process(inputs, outputs, count);
+            else
+                host->processReplacing(inputs, outputs, count);
         }
-        if (!writer.write(interleaved.data(), frames))
-            return fail(options.output + ": cannot write: " + sf_strerror(nullptr));
+        interleave(outLeft.data(), outRight.data(), frames, interleaved.data());
+        for (sf_count_t start = 0; start < frames; start += writePiece)
+            if (!writer.write(interleaved.data() + 2 * start, std::min(writePiece, frames - start)))
+                return fail(options.output + ": cannot write: " + sf_strerror(nullptr));
         done += frames;
         progress.update(done);
     }

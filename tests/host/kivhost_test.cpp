@@ -121,6 +121,78 @@ TEST_F(Kivhost, ProcessAndProcessReplacingAgreeAtAnyBlockSize) {
     EXPECT_EQ(readSound(replacing).samples, readSound(adding).samples);
 }
 
+// What the block probe plug-in writes for frame i of a file of the given length.
+struct ProbeFrame {
+    float left, right;
+};
+ProbeFrame probeOutput(size_t i, size_t frames, size_t block) {
+    const size_t start = i / block * block;
+    const size_t length = std::min(block, frames - start);
+    return {static_cast<float>(i - start) / 4096.0f, static_cast<float>(length) / 65536.0f};
+}
+
+TEST_F(Kivhost, ThePluginGetsTheFileInBlocksOfTheGivenSizeFromItsStart) {
+    struct Case {
+        size_t frames;
+        size_t block;
+        bool accumulating;
+    };
+    // Files shorter and longer than what kivhost reads at once, blocks that divide it and
+    // blocks that do not, a block longer than the file.
+    const Case cases[] = {{20000, 512, false},  {20000, 7, true},    {20000, 3000, false},
+                          {9000, 10000, false}, {16384, 4096, true}, {70001, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frames << " frames in blocks of " << c.block
+                                        << (c.accumulating ? ", accumulating" : ""));
+        const std::string in = folder.path("probe.wav"), out = folder.path("probed.wav");
+        writeSound(in, stereoClip(c.frames), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        std::vector<std::string> arguments = {"process", fakePlugin("block_probe"), in, out,
+                                              "--block", std::to_string(c.block)};
+        if (c.accumulating) arguments.push_back("--accumulating");
+        const CommandResult result = kivhost(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const Sound written = readSound(out);
+        ASSERT_EQ(written.frames(), c.frames);
+        for (size_t i = 0; i < c.frames; ++i) {
+            const ProbeFrame expected = probeOutput(i, c.frames, c.block);
+            ASSERT_EQ(written.samples[2 * i], expected.left) << "frame " << i;
+            ASSERT_EQ(written.samples[2 * i + 1], expected.right) << "frame " << i;
+        }
+    }
+}
+
+// The Vorbis encoder's output depends on how the samples are handed to it; kivhost hands
+// them over block by block, as a file written one block at a time.
+TEST_F(Kivhost, VorbisFilesAreTheOnesWrittenBlockByBlock) {
+    const size_t frames = 20000, block = 512;
+    const std::string in = folder.path("probe.wav"), out = folder.path("probed.oga");
+    writeSound(in, stereoClip(frames), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    const CommandResult result = kivhost({"process", fakePlugin("block_probe"), in, out, "--format",
+                                          "vorbis", "--block", std::to_string(block)});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    const std::string reference = folder.path("reference.oga");
+    SF_INFO info{};
+    info.samplerate = 48000;
+    info.channels = 2;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* file = sf_open(reference.c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(file) << sf_strerror(nullptr);
+    for (size_t start = 0; start < frames; start += block) {
+        std::vector<float> samples;
+        for (size_t i = start; i < std::min(frames, start + block); ++i) {
+            const ProbeFrame frame = probeOutput(i, frames, block);
+            samples.push_back(frame.left);
+            samples.push_back(frame.right);
+        }
+        sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size() / 2));
+    }
+    sf_close(file);
+    const Sound written = readSound(out), expected = readSound(reference);
+    ASSERT_EQ(written.frames(), frames);
+    EXPECT_EQ(written.samples, expected.samples);
+}
+
 TEST_F(Kivhost, ProgramsAndSettingsApplyInOrder) {
     const std::string out = folder.path("out.wav");
     // The program is selected first; settings then change its values.
