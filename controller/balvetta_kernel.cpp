@@ -1,85 +1,228 @@
 #include "controller/balvetta_kernel.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "frame/kernel_dispatch.h"
 #include "frame/lane_packs.h"
 
+// Four frames at a time: their floats in one vector, their doubles in another, which the
+// base unit (SSE2) holds in two registers and AVX in one. The frames left over at the end of
+// a block go through the same vector code from zero-padded copies, so that no frame is
+// computed by other instructions than the rest.
+//
+// The matrix is long, and one pass of it per frame keeps more operations waiting for their
+// inputs than the processor can hold. It therefore runs in two passes over runs of kRunFrames
+// frames: the first computes mid and side, rounded to float, into two small arrays; the second
+// reads them back, widened to double again, and computes the outputs and their magnitudes.
+
 namespace {
 
-template <int W>
-struct MeterSums {
-    LaneSum<W> sum, difference, left, right;
+using Floats = LaneTypes<4>::F;
+using Doubles = LaneTypes<4>::D;
+typedef int64_t DoubleBits __attribute__((vector_size(sizeof(Doubles))));
 
-    // Magnitudes of the sum and difference computed in double, not rounded to float.
-    template <class P>
-    KIV_INLINE void add(typename P::F outL, typename P::F outR) {
-        const auto l = P::wide(outL), r = P::wide(outR);
-        addWide<P>(sum, l + r);
-        addWide<P>(difference, l - r);
-        left.template add<P>(P::magnitude(outL));
-        right.template add<P>(P::magnitude(outR));
+constexpr int kLanes = 4;
+constexpr int kRunFrames = 64;
+
+KIV_INLINE Floats load(const float* p) {
+    Floats v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+KIV_INLINE void store(float* p, Floats v) {
+    std::memcpy(p, &v, sizeof v);
+}
+// Lane by lane: GCC makes one conversion of this, but half-width conversions and shuffles of
+// __builtin_convertvector.
+KIV_INLINE Doubles wide(Floats v) {
+    return Doubles{v[0], v[1], v[2], v[3]};
+}
+KIV_INLINE Floats narrow(Doubles v) {
+    return __builtin_convertvector(v, Floats);
+}
+KIV_INLINE Doubles magnitude(Doubles v) {
+    return reinterpret_cast<Doubles>(reinterpret_cast<DoubleBits>(v) & 0x7fffffffffffffff);
+}
+
+// processReplacing stores each computed value, process adds it to what the buffer holds.
+template <bool accumulate>
+KIV_INLINE void emit(float* out, Floats value) {
+    store(out, accumulate ? load(out) + value : value);
+}
+
+// The meters' four sums of magnitudes, of output values rounded to float, in double lanes.
+struct MeterSums {
+    Doubles sum{}, difference{}, left{}, right{};
+
+    KIV_INLINE void add(Floats outL, Floats outR) {
+        const Doubles l = wide(outL), r = wide(outR);
+        sum += magnitude(l + r);
+        difference += magnitude(l - r);
+        left += magnitude(l);
+        right += magnitude(r);
     }
-    template <class P>
-    static KIV_INLINE void addWide(LaneSum<W>& to, typename P::D value) {
-        if constexpr (P::kWidth == 1)
-            to.rest += value < 0 ? -value : value;
-        else
-            to.lanes += value < 0 ? -value : value;
-    }
+    static KIV_INLINE double total(Doubles v) { return ((v[0] + v[1]) + v[2]) + v[3]; }
     KIV_INLINE void into(BalvettaSums& sums) const {
-        sums.sum = sum.total();
-        sums.difference = difference.total();
-        sums.left = left.total();
-        sums.right = right.total();
+        sums.sum = total(sum);
+        sums.difference = total(difference);
+        sums.left = total(left);
+        sums.right = total(right);
     }
 };
 
-// The products gain x input are one float operation each, so they are done in float; the
-// rest of the matrix runs in double in the order written.
-template <int W, bool accumulate>
-KIV_INLINE void processBody(const StereoBlock& b, int frames, const BalvettaMatrix& m,
+// A group of frames at the end of a block, fewer than four: the inputs copied into lanes
+// that are zero beyond them, the outputs copied back from such lanes.
+struct PaddedGroup {
+    int frames;
+    float first[kLanes] = {}, second[kLanes] = {};
+    float outLeft[kLanes] = {}, outRight[kLanes] = {};
+
+    PaddedGroup(int count, const float* a, const float* b) : frames(count) {
+        std::memcpy(first, a, count * sizeof(float));
+        std::memcpy(second, b, count * sizeof(float));
+    }
+    // For process, the buffer's values go in first, to be added to.
+    void takeOutputs(const float* left, const float* right) {
+        std::memcpy(outLeft, left, frames * sizeof(float));
+        std::memcpy(outRight, right, frames * sizeof(float));
+    }
+    void giveOutputs(float* left, float* right) const {
+        std::memcpy(left, outLeft, frames * sizeof(float));
+        std::memcpy(right, outRight, frames * sizeof(float));
+    }
+};
+
+// Lanes of a group beyond its frames hold zero; each frame's lanes as computed.
+KIV_INLINE Floats keepFrames(Floats v, int frames) {
+    for (int lane = frames; lane < kLanes; ++lane) v[lane] = 0.0f;
+    return v;
+}
+
+// The block's coefficients, as the vectors the loops multiply by. Everything the loops read
+// besides the samples is held here, in locals: the compiler must assume that the stores to
+// the output buffers may change whatever lies behind a reference.
+struct MatrixLanes {
+    Floats firstGain, secondGain;
+    Doubles width;
+    Doubles sideLeft, sideRight;
+    Doubles balanceLeft, centerLeft, balanceRight, centerRight;
+
+    explicit MatrixLanes(const BalvettaMatrix& m)
+        : firstGain(Floats{} + (m.swap ? m.gainRight : m.gainLeft)),
+          secondGain(Floats{} + (m.swap ? m.gainLeft : m.gainRight)),
+          width(Doubles{} + m.width),
+          // The coefficients are floats, and a product of two floats is exact in double, so
+          // side x stability x centre rounds as side x (stability x centre).
+          sideLeft(Doubles{} + m.stabilityLeft * m.centerRight),
+          sideRight(Doubles{} + m.stabilityRight * m.centerLeft),
+          balanceLeft(Doubles{} + m.balanceLeft),
+          centerLeft(Doubles{} + m.centerLeft),
+          balanceRight(Doubles{} + m.balanceRight),
+          centerRight(Doubles{} + m.centerRight) {}
+
+    // The first pass: A and B (gain x input, one float operation each), then mid and side.
+    KIV_INLINE void midSide(const float* first, const float* second, float* mid,
+                            float* side) const {
+        const Doubles a = wide(load(first) * firstGain);
+        const Doubles b = wide(load(second) * secondGain);
+        store(mid, narrow((a + b) * 0.5));
+        store(side, narrow((a - b) * width));
+    }
+    // The second pass: both outputs, in the order the matrix is written.
+    KIV_INLINE void outputs(const float* mid, const float* side, Floats& outL, Floats& outR) const {
+        const Doubles m = wide(load(mid)), s = wide(load(side));
+        outL = narrow((m + s * sideLeft) * balanceLeft * centerLeft);
+        outR = narrow((m - s * sideRight) * balanceRight * centerRight);
+    }
+};
+
+template <bool accumulate>
+KIV_INLINE void processRuns(const StereoBlock& b, int frames, const BalvettaMatrix& m,
                             BalvettaSums& sums) {
-    MeterSums<W> measured;
+    const MatrixLanes lanes(m);
     const float* first = m.swap ? b.inRight : b.inLeft;
     const float* second = m.swap ? b.inLeft : b.inRight;
-    const float firstGain = m.swap ? m.gainRight : m.gainLeft;
-    const float secondGain = m.swap ? m.gainLeft : m.gainRight;
-    forEachFrame<W>(frames, [&](auto pack, int i) KIV_LAMBDA_INLINE {
-        using P = decltype(pack);
-        const auto a = P::wide(P::load(first + i) * firstGain);
-        const auto bb = P::wide(P::load(second + i) * secondGain);
-        const auto mid = P::wide(P::narrow((a + bb) * 0.5));
-        const auto side = P::wide(P::narrow((a - bb) * m.width));
-        const auto outL = P::narrow((mid + side * m.stabilityLeft * m.centerRight) * m.balanceLeft *
-                                    m.centerLeft);
-        const auto outR = P::narrow((mid - side * m.stabilityRight * m.centerLeft) *
-                                    m.balanceRight * m.centerRight);
-        emit<P, accumulate>(b.outLeft + i, outL);
-        emit<P, accumulate>(b.outRight + i, outR);
-        measured.template add<P>(outL, outR);
-    });
+    float* outLeft = b.outLeft;
+    float* outRight = b.outRight;
+    MeterSums measured;
+    alignas(16) float mid[kRunFrames], side[kRunFrames];
+    const int whole = frames - frames % kLanes;
+    // Every run reads its inputs before it writes its outputs: in-place buffers are fine.
+    for (int start = 0; start < whole; start += kRunFrames) {
+        const int end = start + kRunFrames < whole ? start + kRunFrames : whole;
+        for (int i = start; i < end; i += kLanes)
+            lanes.midSide(first + i, second + i, mid + (i - start), side + (i - start));
+        for (int i = start; i < end; i += kLanes) {
+            Floats outL, outR;
+            lanes.outputs(mid + (i - start), side + (i - start), outL, outR);
+            emit<accumulate>(outLeft + i, outL);
+            emit<accumulate>(outRight + i, outR);
+            measured.add(outL, outR);
+        }
+    }
+    if (whole < frames) {
+        PaddedGroup group(frames - whole, first + whole, second + whole);
+        if (accumulate) group.takeOutputs(outLeft + whole, outRight + whole);
+        Floats outL, outR;
+        lanes.midSide(group.first, group.second, mid, side);
+        lanes.outputs(mid, side, outL, outR);
+        outL = keepFrames(outL, group.frames);
+        outR = keepFrames(outR, group.frames);
+        emit<accumulate>(group.outLeft, outL);
+        emit<accumulate>(group.outRight, outR);
+        measured.add(outL, outR);
+        group.giveOutputs(outLeft + whole, outRight + whole);
+    }
     measured.into(sums);
 }
 
-template <int W, bool accumulate>
-KIV_INLINE void bypassBody(const StereoBlock& b, int frames, BalvettaSums& sums) {
-    MeterSums<W> measured;
-    forEachFrame<W>(frames, [&](auto pack, int i) KIV_LAMBDA_INLINE {
-        using P = decltype(pack);
-        const auto left = P::load(b.inLeft + i);
-        const auto right = P::load(b.inRight + i);
-        emit<P, accumulate>(b.outLeft + i, left);
-        emit<P, accumulate>(b.outRight + i, right);
-        measured.template add<P>(left, right);
-    });
+template <bool accumulate>
+KIV_INLINE void bypassGroups(const StereoBlock& b, int frames, BalvettaSums& sums) {
+    const float* inLeft = b.inLeft;
+    const float* inRight = b.inRight;
+    float* outLeft = b.outLeft;
+    float* outRight = b.outRight;
+    MeterSums measured;
+    const int whole = frames - frames % kLanes;
+    for (int i = 0; i < whole; i += kLanes) {
+        const Floats left = load(inLeft + i), right = load(inRight + i);
+        emit<accumulate>(outLeft + i, left);
+        emit<accumulate>(outRight + i, right);
+        measured.add(left, right);
+    }
+    if (whole < frames) {
+        // Zero lanes add nothing to the sums.
+        PaddedGroup group(frames - whole, inLeft + whole, inRight + whole);
+        if (accumulate) group.takeOutputs(outLeft + whole, outRight + whole);
+        const Floats left = load(group.first), right = load(group.second);
+        emit<accumulate>(group.outLeft, left);
+        emit<accumulate>(group.outRight, right);
+        measured.add(left, right);
+        group.giveOutputs(outLeft + whole, outRight + whole);
+    }
     measured.into(sums);
 }
 
-KIV_KERNEL_VARIANTS(matrix, processBody,
-                    (const StereoBlock& block, int frames, const BalvettaMatrix& m,
-                     BalvettaSums& sums),
-                    (block, frames, m, sums))
-KIV_KERNEL_VARIANTS(bypass, bypassBody, (const StereoBlock& block, int frames, BalvettaSums& sums),
-                    (block, frames, sums))
+// The variants KIV_CALL_KERNEL picks from: the same loops, compiled for the base unit and
+// for AVX2.
+template <bool accumulate>
+void matrixBase(const StereoBlock& block, int frames, const BalvettaMatrix& m, BalvettaSums& sums) {
+    processRuns<accumulate>(block, frames, m, sums);
+}
+template <bool accumulate>
+KIV_TARGET_AVX2 void matrixAvx2(const StereoBlock& block, int frames, const BalvettaMatrix& m,
+                                BalvettaSums& sums) {
+    processRuns<accumulate>(block, frames, m, sums);
+}
+template <bool accumulate>
+void bypassBase(const StereoBlock& block, int frames, BalvettaSums& sums) {
+    bypassGroups<accumulate>(block, frames, sums);
+}
+template <bool accumulate>
+KIV_TARGET_AVX2 void bypassAvx2(const StereoBlock& block, int frames, BalvettaSums& sums) {
+    bypassGroups<accumulate>(block, frames, sums);
+}
 
 }  // namespace
 

@@ -70,7 +70,8 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
 }
 
 TEST(BalvettaKernel, MatchesTheScalarLoopsBitForBit) {
-    const int blockSizes[] = {1, 5, 32, 100, 512, 4096};
+    // Whole runs of 64 frames and cut ones, groups of four and frames left over.
+    const int blockSizes[] = {1, 3, 5, 32, 64, 67, 100, 130, 512, 4096};
     for (SimdLevel level : simdLevelsToTest()) {
         const UsingSimdLevel using_(level);
         for (int variant = 0; variant < 32; ++variant) {
