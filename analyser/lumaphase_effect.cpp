@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "analyser/auto_level.h"
-#include "analyser/trace_capture.h"
+#include "analyser/lumaphase_kernel.h"
 #include "frame/formatters.h"
 
 namespace {
@@ -16,11 +16,6 @@ constexpr int32_t kTraceAdvanceBlocks = 20;
 // times) and after a reset (ten times).
 constexpr int kClearedTracesOnHold = 9;
 constexpr int kClearedTracesOnReset = 10;
-
-inline void addLevel(float& sum, float& peak, float value) {
-    if (value > peak) peak = value;  // a NaN never becomes the peak
-    sum = static_cast<float>(static_cast<double>(sum) + value);
-}
 
 inline float mean(float sum, VstInt32 frames) {
     return static_cast<float>(static_cast<double>(sum) / frames);
@@ -131,41 +126,23 @@ void LumaphaseEffect::resetViews(LumaphaseViews& open) {
 }
 
 void LumaphaseEffect::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    run<true>(inputs, outputs, sampleFrames);
+    run(inputs, outputs, sampleFrames, true);
 }
 
 void LumaphaseEffect::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
-    run<false>(inputs, outputs, sampleFrames);
+    run(inputs, outputs, sampleFrames, false);
 }
 
-template <bool accumulate>
-void LumaphaseEffect::run(float** inputs, float** outputs, VstInt32 frames) {
+void LumaphaseEffect::run(float** inputs, float** outputs, VstInt32 frames, bool accumulate) {
     initialTrace = traceRing.buffer(meterSlots.readSlot());
-    TraceCapture capture(traceRing.buffer(traceSlots.writeSlot()), frames, levelGain);
     BlockLevels sums, peaks;
     if (frames > 0) {
-        const float* inLeft = inputs[0];
-        const float* inRight = inputs[1];
-        float* outLeft = outputs[0];
-        float* outRight = outputs[1];
-        for (VstInt32 i = 0; i < frames; ++i) {
-            // Both inputs are read before anything is written: hosts may process in place.
-            const float left = inLeft[i];
-            const float right = inRight[i];
-            const double l = left, r = right;
-            addLevel(sums.left, peaks.left, std::fabs(left));
-            addLevel(sums.right, peaks.right, std::fabs(right));
-            addLevel(sums.sum, peaks.sum, static_cast<float>(std::fabs(l + r)));
-            addLevel(sums.difference, peaks.difference, static_cast<float>(std::fabs(l - r)));
-            capture.frame(left, right);
-            if (accumulate) {
-                outLeft[i] += left;
-                outRight[i] += right;
-            } else {
-                outLeft[i] = left;
-                outRight[i] = right;
-            }
-        }
+        // The trace first: in place, process overwrites the inputs.
+        if (traceLayout.frames != frames) traceLayout = traceLayoutFor(frames);
+        captureTrace(traceRing.buffer(traceSlots.writeSlot()), inputs[0], inputs[1], traceLayout,
+                     levelGain);
+        const StereoBlock block{inputs[0], inputs[1], outputs[0], outputs[1]};
+        lumaphasePass(block, frames, accumulate, sums, peaks);
     }
     measure(sums, peaks, frames);
 }

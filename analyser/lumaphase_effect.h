@@ -10,6 +10,7 @@
 #include "analyser/meter_series.h"
 #include "analyser/random_numbers.h"
 #include "analyser/ring_position.h"
+#include "analyser/trace_capture.h"
 #include "analyser/trace_ring.h"
 #include "frame/effect_frame.h"
 
@@ -49,8 +50,7 @@ class LumaphaseEffect : public EffectFrame<LumaphaseProgram> {
     void deriveWorkingValues(VstInt32 index, float value) override;
 
   private:
-    template <bool accumulate>
-    void run(float** inputs, float** outputs, VstInt32 frames);
+    void run(float** inputs, float** outputs, VstInt32 frames, bool accumulate);
     void measure(const BlockLevels& sums, const BlockLevels& peaks, VstInt32 frames);
     // Runs work on the registered views if the editor is open; the editor's close waits
     // for it to finish before it destroys them.
@@ -68,6 +68,7 @@ class LumaphaseEffect : public EffectFrame<LumaphaseProgram> {
     Relaxed<float> stereoMode{0.0f};
 
     TraceRing traceRing;
+    TraceLayout traceLayout;  // of the last block's length; audio thread only
     RingPosition traceSlots;  // the trace being filled and the one handed to the view
     RingPosition meterSlots;  // the meter slot written and the one shown in this block
     Relaxed<int32_t> traceAdvanceCount{0};

@@ -4,16 +4,9 @@
 
 #include <cstdint>
 
+#include "analyser/block_levels.h"
 #include "analyser/ring_position.h"
 #include "frame/relaxed.h"
-
-// What one block measured of the four signals left, right, left + right, left - right.
-struct BlockLevels {
-    float left = 0.0f;
-    float right = 0.0f;
-    float sum = 0.0f;
-    float difference = 0.0f;
-};
 
 // A block's new values for meter 1 (left, or side) and meter 2 (right, or mid). Bars are
 // in bar units, the square root of an amplitude; held peaks are amplitudes.

@@ -1,11 +1,104 @@
 #include "analyser/trace_capture.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 
 #include "frame/formatters.h"
+#include "frame/simd_dispatch.h"
+
+#if KIV_SIMD_AVX2
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// Points are computed a few at a time, the x (or the y) coordinates of all of them in the
+// double lanes of one register: two in SSE2, which every target has, four with AVX2. Held
+// to the picture and truncated, as traceCoordinate does; min and max give their second
+// operand for a NaN, which is then masked to 0.
+
+inline __m128i pairCoordinates(__m128d pixels, double lowest, double highest) {
+    const __m128d held = _mm_max_pd(_mm_min_pd(pixels, _mm_set1_pd(highest)), _mm_set1_pd(lowest));
+    return _mm_cvttpd_epi32(_mm_and_pd(held, _mm_cmpord_pd(pixels, pixels)));
+}
+
+inline __m128d pairOf(const float* samples, int32_t first, int32_t stride) {
+    return _mm_cvtps_pd(
+        _mm_unpacklo_ps(_mm_load_ss(samples + first), _mm_load_ss(samples + first + stride)));
+}
+
+void captureBase(TracePoint* points, const float* left, const float* right, TraceLayout layout,
+                 double scale) {
+    const __m128d pairScale = _mm_set1_pd(scale), negatedScale = _mm_set1_pd(-scale);
+    const int32_t stride = layout.step + 1;
+    for (int32_t k = 0; k + 2 <= layout.count; k += 2) {
+        const int32_t f = layout.step + k * stride;
+        const __m128d l = pairOf(left, f, stride), r = pairOf(right, f, stride);
+        // -(l + r) x scale is (l + r) x -scale: negating is exact, rounding symmetric.
+        const __m128i x =
+            pairCoordinates(_mm_mul_pd(_mm_sub_pd(r, l), pairScale), kTraceLeft, kTraceRight);
+        const __m128i y =
+            pairCoordinates(_mm_mul_pd(_mm_add_pd(l, r), negatedScale), kTraceTop, kTraceBottom);
+        TracePoint* pair = points + kTracePoints - 2 - k;  // the second point, then the first
+        pair[1].x = _mm_cvtsi128_si32(x);
+        pair[1].y = _mm_cvtsi128_si32(y);
+        pair[0].x = _mm_cvtsi128_si32(_mm_srli_si128(x, 4));
+        pair[0].y = _mm_cvtsi128_si32(_mm_srli_si128(y, 4));
+    }
+}
+
+#if KIV_SIMD_AVX2
+KIV_TARGET_AVX2 inline __m128i quadCoordinates(__m256d pixels, double lowest, double highest) {
+    const __m256d held =
+        _mm256_max_pd(_mm256_min_pd(pixels, _mm256_set1_pd(highest)), _mm256_set1_pd(lowest));
+    return _mm256_cvttpd_epi32(_mm256_and_pd(held, _mm256_cmp_pd(pixels, pixels, _CMP_ORD_Q)));
+}
+
+KIV_TARGET_AVX2 inline __m256d quadOf(const float* samples, int32_t first, int32_t stride) {
+    const float* s = samples + first;
+    return _mm256_cvtps_pd(_mm_setr_ps(s[0], s[stride], s[2 * stride], s[3 * stride]));
+}
+
+KIV_TARGET_AVX2 void captureAvx2(TracePoint* points, const float* left, const float* right,
+                                 TraceLayout layout, double scale) {
+    const __m256d quadScale = _mm256_set1_pd(scale), negatedScale = _mm256_set1_pd(-scale);
+    const int32_t stride = layout.step + 1;
+    for (int32_t k = 0; k + 4 <= layout.count; k += 4) {
+        const int32_t f = layout.step + k * stride;
+        const __m256d l = quadOf(left, f, stride), r = quadOf(right, f, stride);
+        const __m128i x =
+            quadCoordinates(_mm256_mul_pd(_mm256_sub_pd(r, l), quadScale), kTraceLeft, kTraceRight);
+        const __m128i y = quadCoordinates(_mm256_mul_pd(_mm256_add_pd(l, r), negatedScale),
+                                          kTraceTop, kTraceBottom);
+        TracePoint* quad = points + kTracePoints - 4 - k;  // the fourth point first
+        quad[3].x = _mm_cvtsi128_si32(x);
+        quad[3].y = _mm_cvtsi128_si32(y);
+        quad[2].x = _mm_extract_epi32(x, 1);
+        quad[2].y = _mm_extract_epi32(y, 1);
+        quad[1].x = _mm_extract_epi32(x, 2);
+        quad[1].y = _mm_extract_epi32(y, 2);
+        quad[0].x = _mm_extract_epi32(x, 3);
+        quad[0].y = _mm_extract_epi32(y, 3);
+    }
+}
+#endif
+
+}  // namespace
 
 int32_t traceStep(VstInt32 frames) {
     return truncateToInt((static_cast<double>(frames) + 1.0) / 130.0 - 0.5);
+}
+
+TraceLayout traceLayoutFor(VstInt32 frames) {
+    TraceLayout layout;
+    layout.frames = frames;
+    layout.step = traceStep(frames);
+    if (frames > 0) {
+        const int32_t count = frames / (layout.step + 1);
+        layout.count = count < kTracePoints ? count : kTracePoints;
+    }
+    return layout;
 }
 
 float traceScale(float levelGain) {
@@ -17,4 +110,29 @@ int32_t traceCoordinate(double pixels, int32_t lowest, int32_t highest) {
     if (pixels <= lowest) return lowest;
     if (pixels >= highest) return highest;
     return static_cast<int32_t>(pixels);
+}
+
+void captureTrace(TracePoint* points, const float* left, const float* right,
+                  const TraceLayout& layout, float levelGain) {
+    const double scale = traceScale(levelGain);
+    int32_t lanes = 2;
+#if KIV_SIMD_AVX2
+    if (simdLevel() == SimdLevel::kAvx2) lanes = 4;
+#endif
+    if (lanes == 4) {
+#if KIV_SIMD_AVX2
+        captureAvx2(points, left, right, layout, scale);
+#endif
+    } else {
+        captureBase(points, left, right, layout, scale);
+    }
+    // The points after the last full register, one by one.
+    const int32_t stride = layout.step + 1;
+    for (int32_t k = layout.count - layout.count % lanes; k < layout.count; ++k) {
+        const int32_t f = layout.step + k * stride;
+        const double l = left[f], r = right[f];
+        TracePoint& point = points[kTracePoints - 1 - k];
+        point.x = traceCoordinate((r - l) * scale, kTraceLeft, kTraceRight);
+        point.y = traceCoordinate(-(l + r) * scale, kTraceTop, kTraceBottom);
+    }
 }

@@ -14,6 +14,16 @@ constexpr int32_t kTraceTop = -76, kTraceBottom = 76;
 // Frames skipped between two points of a block of the given length.
 int32_t traceStep(VstInt32 frames);
 
+// Where a block of a given length takes its points: count of them (at most 128), step + 1
+// frames apart. Hosts keep their block length, so processing keeps the layout
+// until the length changes.
+struct TraceLayout {
+    VstInt32 frames = 0;
+    int32_t step = 0;
+    int32_t count = 0;
+};
+TraceLayout traceLayoutFor(VstInt32 frames);
+
 // Pixels per unit of amplitude at a level gain.
 float traceScale(float levelGain);
 
@@ -21,30 +31,9 @@ float traceScale(float levelGain);
 // number gives the centre; converting it, or one beyond the integer range, is undefined.
 int32_t traceCoordinate(double pixels, int32_t lowest, int32_t highest);
 
-class TraceCapture {
-  public:
-    TraceCapture(TracePoint* buffer, VstInt32 frames, float levelGain)
-        : points(buffer), step(traceStep(frames)), countdown(step), scale(traceScale(levelGain)) {}
-
-    // The first point is frame step, then every step + 1 frames; at most 128 points, and
-    // in a block that yields fewer the lower indices keep what they held.
-    void frame(float left, float right) {
-        if (countdown > 0) {
-            --countdown;
-            return;
-        }
-        countdown = step;
-        if (pointIndex < 0) return;
-        const double l = left, r = right;
-        TracePoint& point = points[pointIndex--];
-        point.x = traceCoordinate((r - l) * scale, kTraceLeft, kTraceRight);
-        point.y = traceCoordinate(-(l + r) * scale, kTraceTop, kTraceBottom);
-    }
-
-  private:
-    TracePoint* points;
-    int32_t step;
-    int32_t countdown;
-    int32_t pointIndex = kTracePoints - 1;
-    double scale;
-};
+// The trace of a block into points. The first point is frame step, then every step + 1
+// frames; at most 128 points, written from index 127 down, and in a block that yields
+// fewer the lower indices keep what they held. It reads only the inputs, so it must run
+// before an in-place process adds to them.
+void captureTrace(TracePoint* points, const float* left, const float* right,
+                  const TraceLayout& layout, float levelGain);
