@@ -11,11 +11,8 @@ int infoCommand(const Arguments& arguments);
 int processCommand(const Arguments& arguments);
 int validateCommand(const Arguments& arguments);
 #if defined(KIV_HOST_X11) || defined(KIV_HOST_WIN32)
-// The editor in a window of the window system, pictured.
+// The editor in a window of the window system: pictured, or shown until closed.
 int snapshotCommand(const Arguments& arguments);
-#endif
-#ifdef KIV_HOST_X11
-// The editor in an X window, shown until closed.
 int guiCommand(const Arguments& arguments);
 #endif
 

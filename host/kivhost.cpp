@@ -26,8 +26,6 @@ const char* const usage =
     "      writes a picture of the editor in a window, after the program, settings,\n"
     "      IN played up to SECONDS and clicks, and prints the automation the clicks send\n"
 #endif
-#endif
-#ifdef KIV_HOST_X11
     "  kivhost gui PLUGIN [--program N] [--set INDEX=VALUE]... [--audio IN]\n"
     "      shows the editor in a window, IN looping through the plug-in in real time,\n"
     "      and prints the automation it sends\n"
@@ -53,8 +51,6 @@ int main(int argc, char** argv) {
     if (command == "validate") return validateCommand(arguments);
 #if defined(KIV_HOST_X11) || defined(KIV_HOST_WIN32)
     if (command == "snapshot") return snapshotCommand(arguments);
-#endif
-#ifdef KIV_HOST_X11
     if (command == "gui") return guiCommand(arguments);
 #endif
     return fail("unknown command: " + command + " (kivhost --help lists the commands)");

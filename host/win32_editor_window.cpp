@@ -85,6 +85,9 @@ LRESULT CALLBACK EditorWindow::procedure(HWND window, UINT message, WPARAM wPara
         if (self) self->closing = true;
         return 0;
     }
+    // Alt alone opens no menu (the window has none), so that the editor's Alt-clicks and
+    // the keys after them work as they should.
+    if (message == WM_SYSCOMMAND && (wParam & 0xfff0) == SC_KEYMENU) return 0;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 

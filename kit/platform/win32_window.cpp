@@ -18,18 +18,20 @@ bool heldNow(int key) {
     return (GetAsyncKeyState(key) & 0x8000) != 0;
 }
 
-// Shift, Control and Alt as the message being handled found them.
-long modifiers() {
+// Shift and Control as the message carries them; Alt as the thread's key state has it or,
+// inside a drag loop, as the keyboard has it now: the loop leaves the keyboard's messages
+// to the host, so the thread's key state stays behind while it runs.
+long modifiersOf(WPARAM state, bool inDrag) {
     long keys = 0;
-    if (held(VK_SHIFT)) keys |= kShift;
-    if (held(VK_CONTROL)) keys |= kControl;
-    if (held(VK_MENU)) keys |= kAlt;
+    if (state & MK_SHIFT) keys |= kShift;
+    if (state & MK_CONTROL) keys |= kControl;
+    if (inDrag ? heldNow(VK_MENU) : held(VK_MENU)) keys |= kAlt;
     return keys;
 }
 
-// The buttons a mouse message says are held.
-long buttonsOf(WPARAM state) {
-    long buttons = modifiers();
+// The buttons and modifiers a mouse message says are held.
+long buttonsOf(WPARAM state, bool inDrag) {
+    long buttons = modifiersOf(state, inDrag);
     if (state & MK_LBUTTON) buttons |= kLButton;
     if (state & MK_MBUTTON) buttons |= kMButton;
     if (state & MK_RBUTTON) buttons |= kRButton;
@@ -86,24 +88,24 @@ bool Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONDOWN: {
             inputArrived = true;
             where = pointOf(lParam);
-            buttons = buttonsOf(wParam);
+            buttons = buttonsOf(wParam, inDrag);
             // A press while a control follows a drag only changes what it reads.
             if (!inDrag)
-                events.onMouseDown(where,
-                                   (message == WM_LBUTTONDOWN ? kLButton : kRButton) | modifiers());
+                events.onMouseDown(where, (message == WM_LBUTTONDOWN ? kLButton : kRButton) |
+                                              modifiersOf(wParam, false));
             return true;
         }
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
             inputArrived = true;
             where = pointOf(lParam);
-            buttons = buttonsOf(wParam);
+            buttons = buttonsOf(wParam, inDrag);
             events.onMouseUp(where, message == WM_LBUTTONUP ? kLButton : kRButton);
             return true;
         case WM_MOUSEMOVE:
             inputArrived = true;
             where = pointOf(lParam);
-            buttons = buttonsOf(wParam);
+            buttons = buttonsOf(wParam, inDrag);
             events.onMouseMove(where, buttons);
             return true;
         case WM_DESTROY:

@@ -4,19 +4,28 @@
 // must be the headless golden picture of the same state; a click on a switch reaches the
 // host as automation; and editor_window_probe.exe, loading the DLLs itself, reports the
 // library's window class and the windows left over many opens and closes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <thread>
 
 #include "host/xvfb_server.h"
 #include "tests/kit/golden_image.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
+
+extern char** environ;
 
 namespace {
 
@@ -207,6 +216,144 @@ TEST(WindowsEditors, AClickOnASwitchReachesTheHostAsAutomation) {
         const CommandResult result = snapshot(*c.platform, c.library, c.clicks, picture);
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, c.automation) << c.platform->name << " " << c.library;
+    }
+}
+
+// kivhost gui running in the background, its stdout in a file.
+class GuiRun {
+  public:
+    GuiRun(std::vector<std::string> words, const std::string& outPath) : outPath(outPath) {
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~GuiRun() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    bool started() const { return pid > 0; }
+    // The exit code once it has ended within the time, or -1.
+    int waitForEnd(int seconds) {
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+             std::chrono::steady_clock::now() < end;) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return -1;
+    }
+    int stop() {
+        kill(pid, SIGTERM);
+        return waitForEnd(10);
+    }
+    std::string printed() const {
+        std::ifstream file(outPath);
+        std::stringstream text;
+        text << file.rdbuf();
+        return withoutCarriageReturns(text.str());
+    }
+
+  private:
+    pid_t pid = -1;
+    std::string outPath;
+};
+
+// The X window of the top-level window titled title, waited for; empty if none came.
+std::string windowTitled(const std::string& title) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const CommandResult found =
+            runCommand({KIV_XDOTOOL, "search", "--name", "^" + title + "$"});
+        std::istringstream ids(found.out);
+        std::string id;
+        if (ids >> id) return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return "";
+}
+
+// Real input through the X server, which Wine hands to the editor as Windows input: a drag
+// of the controller's width handle to the left, the last step with Shift held, an
+// Alt-click on its slider, and a click on the swap switch.
+std::vector<std::string> controllerInput(const std::string& id) {
+    const char* const y = "65";  // the width handle's row
+    return {KIV_XDOTOOL, "mousemove", "--window", id,        "150",     y,           "sleep",
+            "0.1",       "mousedown", "1",        "sleep",   "0.05",    "mousemove", "--window",
+            id,          "140",       y,          "keydown", "shift",   "sleep",     "0.05",
+            "mousemove", "--window",  id,         "130",     y,         "sleep",     "0.05",
+            "mouseup",   "1",         "keyup",    "shift",   "sleep",   "0.2",       "mousemove",
+            "--window",  id,          "70",       y,         "keydown", "alt",       "click",
+            "1",         "keyup",     "alt",      "sleep",   "0.3",     "mousemove", "--window",
+            id,          "212",       "254",      "click",   "1",       "sleep",     "0.5"};
+}
+
+struct Change {
+    int index;
+    float value;
+};
+
+std::vector<Change> changesIn(const std::string& printed) {
+    std::vector<Change> changes;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        Change change{-1, 0.0f};
+        if (std::sscanf(line.c_str(), "automation: parameter %d = %f", &change.index,
+                        &change.value) == 2)
+            changes.push_back(change);
+    }
+    return changes;
+}
+
+// The same presses, drags and keys reach a Windows editor as a Linux one: kivhost gui of
+// each platform prints the same automation, and the Windows one ends at Alt+F4 as a
+// window does.
+TEST(WindowsEditors, DragsWithShiftAltClicksAndSwitchesOfRealInputActAsOnLinux) {
+    TemporaryFolder folder;
+    std::string expected;
+    {
+        GuiRun linux({kivhostPath(), "gui", pluginPath("Kiv_Balvetta")}, folder.path("linux"));
+        ASSERT_TRUE(linux.started());
+        const std::string id = windowTitled("Kiv Balvetta");
+        ASSERT_NE(id, "");
+        ASSERT_EQ(runCommand(controllerInput(id)).exitCode, 0);
+        EXPECT_EQ(linux.stop(), 0);
+        expected = linux.printed();
+    }
+    const std::vector<Change> changes = changesIn(expected);
+    ASSERT_EQ(changes.size(), 4u) << expected;
+    EXPECT_EQ(changes[0].index, 0);
+    EXPECT_GT(changes[0].value, 0.5f) << "moving the handle left raises the width";
+    EXPECT_EQ(changes[1].index, 0);
+    EXPECT_NEAR(changes[1].value - changes[0].value, (changes[0].value - 0.5f) / 10.0f, 1e-5f)
+        << "with Shift ten times slower";
+    EXPECT_EQ(changes[2].index, 0);
+    EXPECT_EQ(changes[2].value, 0.5f) << "Alt-click: the default";
+    EXPECT_EQ(changes[3].index, 6);
+    EXPECT_EQ(changes[3].value, 1.0f);
+
+    for (const Platform* platform : {&kWin32, &kWin64}) {
+        GuiRun gui({KIV_WINE, platform->folder() + "/kivhost.exe", "gui",
+                    platform->library("Kiv_Balvetta")},
+                   folder.path(platform->name));
+        ASSERT_TRUE(gui.started());
+        const std::string id = windowTitled("Kiv Balvetta");
+        ASSERT_NE(id, "") << platform->name;
+        ASSERT_EQ(runCommand(controllerInput(id)).exitCode, 0);
+        ASSERT_EQ(runCommand({KIV_XDOTOOL, "windowfocus", "--sync", id, "key", "alt+F4"}).exitCode,
+                  0);
+        EXPECT_EQ(gui.waitForEnd(20), 0) << platform->name << " closes at Alt+F4";
+        EXPECT_EQ(gui.printed(), expected) << platform->name;
     }
 }
 
