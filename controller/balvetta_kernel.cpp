@@ -12,9 +12,10 @@
 // computed by other instructions than the rest.
 //
 // The matrix is long, and one pass of it per frame keeps more operations waiting for their
-// inputs than the processor can hold. It therefore runs in two passes over runs of kRunFrames
-// frames: the first computes mid and side, rounded to float, into two small arrays; the second
-// reads them back, widened to double again, and computes the outputs and their magnitudes.
+// inputs than the processor can hold. It therefore runs in three passes over runs of
+// kRunFrames frames: the first computes mid and side, rounded to float, into two small
+// arrays; the second reads them back, widened to double again, and computes the outputs,
+// which it also keeps in the arrays; the third adds up the outputs' magnitudes.
 
 namespace {
 
@@ -158,8 +159,10 @@ KIV_INLINE void processRuns(const StereoBlock& b, int frames, const BalvettaMatr
             lanes.outputs(mid + (i - start), side + (i - start), outL, outR);
             emit<accumulate>(outLeft + i, outL);
             emit<accumulate>(outRight + i, outR);
-            measured.add(outL, outR);
+            store(mid + (i - start), outL);
+            store(side + (i - start), outR);
         }
+        for (int i = 0; i < end - start; i += kLanes) measured.add(load(mid + i), load(side + i));
     }
     if (whole < frames) {
         PaddedGroup group(frames - whole, first + whole, second + whole);
