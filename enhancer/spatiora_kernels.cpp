@@ -81,8 +81,7 @@ KIV_INLINE void delayedMonoBody(const StereoBlock& block, int frames, DelayBlock
                                 double sign, float w, MagnitudeSums& sums) {
     OutputSums<W> measured;
     const StereoBlock b = block;
-    float* const line = delay.line;
-    float lastDelayed = delay.lastDelayed;
+    const EmphasisLine line(delay.line, delay.mask, delay.lastDelayed);
     const double delayedGain = w;
     forEachDelayedFrame<W>(
         frames, delay.write, delay.read, delay.mask,
@@ -90,15 +89,16 @@ KIV_INLINE void delayedMonoBody(const StereoBlock& block, int frames, DelayBlock
             using P = decltype(pack);
             const auto left = P::load(b.inLeft + i);
             const auto right = P::load(b.inRight + i);
-            const auto x = exchange<P>(line, write, read, writeFirst, left + right);
-            const auto dw = P::wide(preEmphasised<P>(x, lastDelayed, e, sign)) * delayedGain;
+            typename P::F before;
+            const auto x = line.exchange<P>(i, write, read, writeFirst, left + right, before);
+            const auto dw = P::wide(preEmphasised<P>(x, before, e, sign)) * delayedGain;
             const auto outL = P::narrow(dw + P::wide(left));
             const auto outR = P::narrow(P::wide(right) - dw);
             emit<P, accumulate>(b.outLeft + i, outL);
             emit<P, accumulate>(b.outRight + i, outR);
             measured.template add<P>(outL, outR);
         });
-    delay.lastDelayed = lastDelayed;
+    delay.lastDelayed = line.lastRead(frames, delay.read);
     measured.into(sums);
 }
 
@@ -107,19 +107,19 @@ KIV_INLINE void delayedSideBody(const StereoBlock& block, int frames, DelayBlock
                                 double sign, float w, MagnitudeSums& sums) {
     OutputSums<W> measured;
     const StereoBlock b = block;
-    float* const line = delay.line;
-    float lastDelayed = delay.lastDelayed;
+    const EmphasisLine line(delay.line, delay.mask, delay.lastDelayed);
     const double delayedGain = w;
     forEachDelayedFrame<W>(
         frames, delay.write, delay.read, delay.mask,
         [&](auto pack, int i, int write, int read, auto writeFirst) KIV_LAMBDA_INLINE {
             using P = decltype(pack);
-            const auto left = P::wide(P::load(b.inLeft + i));
-            const auto right = P::wide(P::load(b.inRight + i));
-            const auto mid = P::wide(P::narrow((left + right) * 0.5));
-            const auto side = P::narrow((left - right) * 0.5);
-            const auto x = exchange<P>(line, write, read, writeFirst, side);
-            const auto dw = P::wide(preEmphasised<P>(x, lastDelayed, e, sign)) * delayedGain;
+            const auto left = P::load(b.inLeft + i);
+            const auto right = P::load(b.inRight + i);
+            const auto mid = P::wide(P::halfSum(left, right));
+            const auto side = P::halfDifference(left, right);
+            typename P::F before;
+            const auto x = line.exchange<P>(i, write, read, writeFirst, side, before);
+            const auto dw = P::wide(preEmphasised<P>(x, before, e, sign)) * delayedGain;
             const auto wideSide = P::wide(side);
             const auto outL = P::narrow(dw + mid + wideSide);
             const auto outR = P::narrow(mid - dw - wideSide);
@@ -127,7 +127,7 @@ KIV_INLINE void delayedSideBody(const StereoBlock& block, int frames, DelayBlock
             emit<P, accumulate>(b.outRight + i, outR);
             measured.template add<P>(outL, outR);
         });
-    delay.lastDelayed = lastDelayed;
+    delay.lastDelayed = line.lastRead(frames, delay.read);
     measured.into(sums);
 }
 

@@ -1,10 +1,11 @@
 // A block through a power-of-two delay line, W frames at a time where that gives what
 // frame-by-frame processing gives. Each frame writes its slot, then reads the slot the
 // delay distance behind. W frames may write all their slots before reading theirs when no
-// frame writes a slot that an earlier frame of the same W still has to read (the line
-// length minus the distance is at least W); they may read all before writing when every
-// slot they read was written before them (the distance is at least W). Runs are cut where
-// a position wraps, so that W slots always lie side by side.
+// frame writes a slot that an earlier frame of the same W still has to read, nor the slot
+// read in the frame before them (the line length minus the distance is more than W); they
+// may read all before writing when every slot they read was written before them (the
+// distance is at least W). Runs are cut where a position wraps, so that W slots always lie
+// side by side.
 #pragma once
 
 #include <type_traits>
@@ -15,7 +16,7 @@ enum class ChunkOrder { kWriteFirst, kReadFirst, kOneByOne };
 
 inline ChunkOrder chunkOrder(int write, int read, int mask, int width) {
     const int distance = (write - read) & mask;
-    if (mask + 1 - distance >= width) return ChunkOrder::kWriteFirst;
+    if (mask + 1 - distance > width) return ChunkOrder::kWriteFirst;
     if (distance >= width) return ChunkOrder::kReadFirst;
     return ChunkOrder::kOneByOne;
 }
@@ -27,7 +28,9 @@ using WritesFirst = std::integral_constant<bool, value>;
 
 // body(pack, frame index, write slot, read slot, WritesFirst<...>()); write and read come
 // back advanced by the block's frames, wrapped with the mask. The positions are copied in
-// and out, so that the loop keeps them in registers whatever the body stores.
+// and out, so that the loop keeps them in registers whatever the body stores. The first
+// frame of each run goes alone, so that a run of W frames always has the slot before its
+// first read slot inside the line.
 template <int W, class Body>
 KIV_INLINE void forEachDelayedFrame(int frames, int& writeAt, int& readAt, int mask, Body&& body) {
     const ChunkOrder order = chunkOrder(writeAt, readAt, mask, W);
@@ -37,7 +40,8 @@ KIV_INLINE void forEachDelayedFrame(int frames, int& writeAt, int& readAt, int m
         int run = frames - i;
         if (mask + 1 - write < run) run = mask + 1 - write;
         if (mask + 1 - read < run) run = mask + 1 - read;
-        int j = 0;
+        body(ScalarPack(), i, write, read, WritesFirst<true>());
+        int j = 1;
         if (order == ChunkOrder::kWriteFirst) {
             for (; j + W <= run; j += W)
                 body(VectorPack<W>(), i + j, write + j, read + j, WritesFirst<true>());
@@ -68,11 +72,46 @@ KIV_INLINE typename P::F exchange(float* line, int write, int read, WritesFirst<
     }
 }
 
-// The first-order pre-emphasis (x - e x[n-1]) * gain, x[n-1] carried in lastDelayed from
-// frame to frame and from block to block.
+// The line of a pre-emphasised loop through one block. The values read a frame earlier
+// come from the slot before each read slot, read once the run's own writes are done where
+// it writes first; a single frame reads it before its write, which reaches that slot when
+// the distance is the line length minus 1. The block's first frame gets the value carried
+// in from the block before instead.
+class EmphasisLine {
+  public:
+    EmphasisLine(float* samples, int mask, float carried)
+        : samples(samples), mask(mask), carried(carried) {}
+
+    // exchange, and the values x had a frame earlier into before.
+    template <class P, bool writeFirst>
+    KIV_INLINE typename P::F exchange(int i, int write, int read, WritesFirst<writeFirst> order,
+                                      typename P::F value, typename P::F& before) const {
+        if constexpr (P::kWidth == 1) {
+            before = i == 0 ? carried : samples[(read - 1) & mask];
+            return ::exchange<P>(samples, write, read, order, value);
+        } else if constexpr (writeFirst) {
+            const auto x = ::exchange<P>(samples, write, read, order, value);
+            before = P::load(samples + read - 1);
+            return x;
+        } else {
+            before = P::load(samples + read - 1);
+            return ::exchange<P>(samples, write, read, order, value);
+        }
+    }
+    // The value the block's last frame read (read is the position after it), for the next.
+    float lastRead(int frames, int read) const {
+        return frames > 0 ? samples[(read - 1) & mask] : carried;
+    }
+
+  private:
+    float* const samples;
+    const int mask;
+    const float carried;
+};
+
+// The first-order pre-emphasis (x - e x[n-1]) * gain.
 template <class P>
-KIV_INLINE typename P::F preEmphasised(typename P::F x, float& lastDelayed, double e, double gain) {
-    const auto before = P::previous(x, lastDelayed);
-    lastDelayed = P::last(x);
+KIV_INLINE typename P::F preEmphasised(typename P::F x, typename P::F before, double e,
+                                       double gain) {
     return P::narrow((P::wide(x) - P::wide(before) * e) * gain);
 }

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #define KIV_INLINE inline __attribute__((always_inline))
 
 // Everything here and in the kernels that include it is inlined into the kernel's entry,
@@ -54,11 +58,11 @@ struct ScalarPack {
     }
     // The larger of peak and value; a NaN value never becomes the peak.
     static KIV_INLINE F peak(F peakSoFar, F value) { return value > peakSoFar ? value : peakSoFar; }
-    // Each frame's previous value: for one frame, the value carried in.
-    static KIV_INLINE F previous(F, float carried) { return carried; }
-    static KIV_INLINE float last(F v) { return v; }
     static KIV_INLINE double total(D v) { return v; }
     static KIV_INLINE float largest(F v) { return v; }
+    // narrow((wide(a) + wide(b)) * 0.5) and narrow((wide(a) - wide(b)) * 0.5).
+    static KIV_INLINE F halfSum(F a, F b) { return narrow((wide(a) + wide(b)) * 0.5); }
+    static KIV_INLINE F halfDifference(F a, F b) { return narrow((wide(a) - wide(b)) * 0.5); }
 };
 
 template <int W>
@@ -74,8 +78,21 @@ struct VectorPack {
         return v;
     }
     static KIV_INLINE void store(float* p, F v) { std::memcpy(p, &v, sizeof v); }
-    static KIV_INLINE F splat(float v) { return F{} + v; }
-    static KIV_INLINE D splatWide(double v) { return D{} + v; }
+    // Every lane v, -0 included (0 + v would make it +0).
+    static KIV_INLINE F splat(float v) {
+        if constexpr (W == 4) {
+            return F{v, v, v, v};
+        } else {
+            return F{v, v, v, v, v, v, v, v};
+        }
+    }
+    static KIV_INLINE D splatWide(double v) {
+        if constexpr (W == 4) {
+            return D{v, v, v, v};
+        } else {
+            return D{v, v, v, v, v, v, v, v};
+        }
+    }
     // Lane by lane: GCC 12 compiles __builtin_convertvector from floats to doubles into
     // half-width conversions and shuffles, the lanes one by one into one conversion.
     static KIV_INLINE D wide(F v) {
@@ -93,16 +110,6 @@ struct VectorPack {
         return reinterpret_cast<F>(reinterpret_cast<I>(v) ^ static_cast<int32_t>(signBit));
     }
     static KIV_INLINE F peak(F peakSoFar, F value) { return value > peakSoFar ? value : peakSoFar; }
-    // Lane i gets lane i - 1; lane 0 the value carried in from the frame before.
-    static KIV_INLINE F previous(F v, float carried) {
-        if constexpr (W == 4) {
-            return __builtin_shuffle(v, splat(carried), I{4, 0, 1, 2});
-        } else {
-            static_assert(W == 8, "four or eight lanes");
-            return __builtin_shuffle(v, splat(carried), I{8, 0, 1, 2, 3, 4, 5, 6});
-        }
-    }
-    static KIV_INLINE float last(F v) { return v[W - 1]; }
     // The lanes added in order; the sums' lane split differs from a running sum by far
     // less than a float's rounding.
     static KIV_INLINE double total(D v) {
@@ -114,6 +121,35 @@ struct VectorPack {
         float result = v[0];
         for (int i = 1; i < W; ++i) result = v[i] > result ? v[i] : result;
         return result;
+    }
+    // Whether every lane of a comparison's result is set.
+    static KIV_INLINE bool allSet(I mask) {
+#if defined(__SSE__)
+        if constexpr (W == 4) return _mm_movemask_ps(reinterpret_cast<__m128>(mask)) == 0xf;
+#endif
+        uint64_t halves[W / 2];
+        std::memcpy(halves, &mask, sizeof halves);
+        uint64_t all = ~uint64_t{0};
+        for (uint64_t h : halves) all &= h;
+        return all == ~uint64_t{0};
+    }
+    // narrow((wide(a) + wide(b)) * 0.5) and the same for a - b, in float where that gives
+    // the same: the float sum rounds as the double sum rounded to float does, and halving
+    // commutes with rounding while the half is a normal float. One lane whose float sum is
+    // NaN, infinite or, but for 0, below 2^-124 sends all lanes through the double steps.
+    static KIV_INLINE F halfSum(F a, F b) {
+        const F whole = a + b;
+        if (__builtin_expect(halvesExactly(whole), 1)) return whole * 0.5f;
+        return narrow((wide(a) + wide(b)) * 0.5);
+    }
+    static KIV_INLINE F halfDifference(F a, F b) {
+        const F whole = a - b;
+        if (__builtin_expect(halvesExactly(whole), 1)) return whole * 0.5f;
+        return narrow((wide(a) - wide(b)) * 0.5);
+    }
+    static KIV_INLINE bool halvesExactly(F whole) {
+        const F size = magnitude(whole);
+        return allSet(((size >= 0x1p-124f) & (size <= 3.40282347e38f)) | (size == 0.0f));
     }
 };
 

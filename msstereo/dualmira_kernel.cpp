@@ -14,23 +14,21 @@ KIV_INLINE void monoToStereoBody(const StereoBlock& block, int frames, DelayBloc
                                  double w, MagnitudeSums& sums) {
     LaneSum<W> midSum, differenceSum;
     const StereoBlock b = block;
-    float* const line = delay.line;
-    float lastDelayed = delay.lastDelayed;
-    forEachDelayedFrame<W>(frames, delay.write, delay.read, delay.mask,
-                           [&](auto pack, int i, int write, int read, auto writeFirst)
-                               KIV_LAMBDA_INLINE {
-                                   using P = decltype(pack);
-                                   const auto left = P::wide(P::load(b.inLeft + i));
-                                   const auto right = P::wide(P::load(b.inRight + i));
-                                   const auto mid = P::narrow((left + right) * 0.5);
-                                   const auto x = exchange<P>(line, write, read, writeFirst, mid);
-                                   const auto d = preEmphasised<P>(x, lastDelayed, e, w);
-                                   emit<P, accumulate>(b.outLeft + i, mid + d);
-                                   emit<P, accumulate>(b.outRight + i, mid - d);
-                                   midSum.template add<P>(P::magnitude(mid));
-                                   differenceSum.template add<P>(P::magnitude(d));
-                               });
-    delay.lastDelayed = lastDelayed;
+    const EmphasisLine line(delay.line, delay.mask, delay.lastDelayed);
+    forEachDelayedFrame<W>(
+        frames, delay.write, delay.read, delay.mask,
+        [&](auto pack, int i, int write, int read, auto writeFirst) KIV_LAMBDA_INLINE {
+            using P = decltype(pack);
+            const auto mid = P::halfSum(P::load(b.inLeft + i), P::load(b.inRight + i));
+            typename P::F before;
+            const auto x = line.exchange<P>(i, write, read, writeFirst, mid, before);
+            const auto d = preEmphasised<P>(x, before, e, w);
+            emit<P, accumulate>(b.outLeft + i, mid + d);
+            emit<P, accumulate>(b.outRight + i, mid - d);
+            midSum.template add<P>(P::magnitude(mid));
+            differenceSum.template add<P>(P::magnitude(d));
+        });
+    delay.lastDelayed = line.lastRead(frames, delay.read);
     sums.sum = midSum.total();
     sums.difference = differenceSum.total();
 }

@@ -34,10 +34,19 @@ struct LineCase {
 };
 
 const LineCase lineCases[] = {
-    {4095, 166, 166},   {4095, 2205, 2205}, {4095, 44, 4090},  // wraps inside the block
-    {4095, 3, 10},      {4095, 0, 100},                        // shorter than the lanes
-    {2047, 2047, 2047}, {2047, 2045, 5},                       // within the lanes of the length
-    {1023, 5, 1020},    {4095, 8, 4093},
+    {4095, 166, 166},
+    {4095, 2205, 2205},
+    {4095, 44, 4090},  // wraps inside the block
+    {4095, 3, 10},
+    {4095, 0, 100},  // shorter than the lanes
+    {2047, 2047, 2047},
+    {2047, 2045, 5},  // within the lanes of the length
+    {1023, 5, 1020},
+    {4095, 8, 4093},
+    // the length minus the distance is the lanes, or just above
+    {2047, 2044, 2044},
+    {4095, 4091, 100},
+    {4095, 4090, 7},
 };
 
 const int blockSizes[] = {1, 7, 32, 100, 512, 4096};
