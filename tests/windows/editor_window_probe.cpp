@@ -4,7 +4,8 @@
 // class "Plugin%08x" (with the library's module handle) before any editor, with two
 // editors of the library open at once, with one and with none left; the editor's window
 // (class, title, styles, place and size); and after CYCLES opens and closes, the windows
-// left in the parent and the class. One line a fact; the test compares them whole.
+// left in the parent and the class; and the class after an editor whose parent the host
+// destroyed first. One line a fact; the test compares them whole.
 #include <windows.h>
 
 #include <cstdint>
@@ -153,6 +154,17 @@ int probe(const char* path, int cycles) {
     }
     std::printf("%d cycles: %d opened a window, at most %d windows left, class %s\n", cycles,
                 opened, mostLeft, classState(library, name));
+
+    // A host that destroys its window before it closes the editor.
+    HWND doomed = makeParent();
+    dispatch(first, effEditOpen, doomed);
+    idle(first, 1);
+    DestroyWindow(doomed);
+    pump();
+    dispatch(first, effEditIdle);
+    dispatch(first, effEditClose);
+    pump();
+    std::printf("parent destroyed before the close: class %s\n", classState(library, name));
 
     dispatch(first, effClose);
     dispatch(second, effClose);

@@ -367,7 +367,8 @@ std::string probeReport(const std::string& library, const char* size, int cycles
            "first closed: registered, 0 windows left in its parent\n"
            "both closed: absent, 0 windows left\n" +
            std::to_string(cycles) + " cycles: " + std::to_string(cycles) +
-           " opened a window, at most 0 windows left, class absent\n";
+           " opened a window, at most 0 windows left, class absent\n"
+           "parent destroyed before the close: class absent\n";
 }
 
 TEST(WindowsEditors, TheLibraryClassLivesWithItsWindowsAndNoWindowIsLeftBehind) {
