@@ -42,6 +42,13 @@ KIV_INLINE Doubles wide(Floats v) {
 KIV_INLINE Floats narrow(Doubles v) {
     return __builtin_convertvector(v, Floats);
 }
+// Every lane the value as it is (adding it to zero would make -0 into +0).
+KIV_INLINE Floats splat(float v) {
+    return Floats{v, v, v, v};
+}
+KIV_INLINE Doubles splat(double v) {
+    return Doubles{v, v, v, v};
+}
 KIV_INLINE Doubles magnitude(Doubles v) {
     return reinterpret_cast<Doubles>(reinterpret_cast<DoubleBits>(v) & 0x7fffffffffffffff);
 }
@@ -52,18 +59,32 @@ KIV_INLINE void emit(float* out, Floats value) {
     store(out, accumulate ? load(out) + value : value);
 }
 
-// The meters' four sums of magnitudes, of output values rounded to float, in double lanes.
+// The meters' four sums of magnitudes, of output values rounded to float, in double lanes:
+// two sets, which neighbouring groups of frames take turns in, so that each addition to a
+// sum need not wait for the one before it.
 struct MeterSums {
-    Doubles sum{}, difference{}, left{}, right{};
+    Doubles sum[2]{}, difference[2]{}, left[2]{}, right[2]{};
 
-    KIV_INLINE void add(Floats outL, Floats outR) {
+    KIV_INLINE void add(int set, Floats outL, Floats outR) {
         const Doubles l = wide(outL), r = wide(outR);
-        sum += magnitude(l + r);
-        difference += magnitude(l - r);
-        left += magnitude(l);
-        right += magnitude(r);
+        sum[set] += magnitude(l + r);
+        difference[set] += magnitude(l - r);
+        left[set] += magnitude(l);
+        right[set] += magnitude(r);
     }
-    static KIV_INLINE double total(Doubles v) { return ((v[0] + v[1]) + v[2]) + v[3]; }
+    // Groups of four frames side by side in two arrays.
+    KIV_INLINE void addGroups(const float* outL, const float* outR, int frames) {
+        int i = 0;
+        for (; i + 2 * kLanes <= frames; i += 2 * kLanes) {
+            add(0, load(outL + i), load(outR + i));
+            add(1, load(outL + i + kLanes), load(outR + i + kLanes));
+        }
+        if (i < frames) add(0, load(outL + i), load(outR + i));
+    }
+    static KIV_INLINE double total(const Doubles (&sets)[2]) {
+        const Doubles v = sets[0] + sets[1];
+        return ((v[0] + v[1]) + v[2]) + v[3];
+    }
     KIV_INLINE void into(BalvettaSums& sums) const {
         sums.sum = total(sum);
         sums.difference = total(difference);
@@ -110,17 +131,17 @@ struct MatrixLanes {
     Doubles balanceLeft, centerLeft, balanceRight, centerRight;
 
     explicit MatrixLanes(const BalvettaMatrix& m)
-        : firstGain(Floats{} + (m.swap ? m.gainRight : m.gainLeft)),
-          secondGain(Floats{} + (m.swap ? m.gainLeft : m.gainRight)),
-          width(Doubles{} + m.width),
+        : firstGain(splat(m.swap ? m.gainRight : m.gainLeft)),
+          secondGain(splat(m.swap ? m.gainLeft : m.gainRight)),
+          width(splat(m.width)),
           // The coefficients are floats, and a product of two floats is exact in double, so
           // side x stability x centre rounds as side x (stability x centre).
-          sideLeft(Doubles{} + m.stabilityLeft * m.centerRight),
-          sideRight(Doubles{} + m.stabilityRight * m.centerLeft),
-          balanceLeft(Doubles{} + m.balanceLeft),
-          centerLeft(Doubles{} + m.centerLeft),
-          balanceRight(Doubles{} + m.balanceRight),
-          centerRight(Doubles{} + m.centerRight) {}
+          sideLeft(splat(m.stabilityLeft * m.centerRight)),
+          sideRight(splat(m.stabilityRight * m.centerLeft)),
+          balanceLeft(splat(m.balanceLeft)),
+          centerLeft(splat(m.centerLeft)),
+          balanceRight(splat(m.balanceRight)),
+          centerRight(splat(m.centerRight)) {}
 
     // The first pass: A and B (gain x input, one float operation each), then mid and side.
     KIV_INLINE void midSide(const float* first, const float* second, float* mid,
@@ -162,7 +183,7 @@ KIV_INLINE void processRuns(const StereoBlock& b, int frames, const BalvettaMatr
             store(mid + (i - start), outL);
             store(side + (i - start), outR);
         }
-        for (int i = 0; i < end - start; i += kLanes) measured.add(load(mid + i), load(side + i));
+        measured.addGroups(mid, side, end - start);
     }
     if (whole < frames) {
         PaddedGroup group(frames - whole, first + whole, second + whole);
@@ -174,7 +195,7 @@ KIV_INLINE void processRuns(const StereoBlock& b, int frames, const BalvettaMatr
         outR = keepFrames(outR, group.frames);
         emit<accumulate>(group.outLeft, outL);
         emit<accumulate>(group.outRight, outR);
-        measured.add(outL, outR);
+        measured.add(0, outL, outR);
         group.giveOutputs(outLeft + whole, outRight + whole);
     }
     measured.into(sums);
@@ -188,12 +209,20 @@ KIV_INLINE void bypassGroups(const StereoBlock& b, int frames, BalvettaSums& sum
     float* outRight = b.outRight;
     MeterSums measured;
     const int whole = frames - frames % kLanes;
-    for (int i = 0; i < whole; i += kLanes) {
+    // Each group is read before it is written: in place, process adds the inputs to
+    // themselves.
+    const auto group = [&](int i, int set) KIV_LAMBDA_INLINE {
         const Floats left = load(inLeft + i), right = load(inRight + i);
         emit<accumulate>(outLeft + i, left);
         emit<accumulate>(outRight + i, right);
-        measured.add(left, right);
+        measured.add(set, left, right);
+    };
+    int i = 0;
+    for (; i + 2 * kLanes <= whole; i += 2 * kLanes) {
+        group(i, 0);
+        group(i + kLanes, 1);
     }
+    if (i < whole) group(i, 0);
     if (whole < frames) {
         // Zero lanes add nothing to the sums.
         PaddedGroup group(frames - whole, inLeft + whole, inRight + whole);
@@ -201,7 +230,7 @@ KIV_INLINE void bypassGroups(const StereoBlock& b, int frames, BalvettaSums& sum
         const Floats left = load(group.first), right = load(group.second);
         emit<accumulate>(group.outLeft, left);
         emit<accumulate>(group.outRight, right);
-        measured.add(left, right);
+        measured.add(0, left, right);
         group.giveOutputs(outLeft + whole, outRight + whole);
     }
     measured.into(sums);
