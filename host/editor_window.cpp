@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <thread>
 
+#include "host/editor_size.h"
+
 namespace {
 
 constexpr int kPaintWaitSteps = 200;  // of 10 ms: two seconds for the first picture
@@ -27,18 +29,8 @@ uint8_t channel(unsigned long pixel, unsigned long mask) {
 
 std::unique_ptr<EditorWindow> EditorWindow::open(PluginHost& host, const std::string& title,
                                                  std::string& error) {
-    ERect* rect = nullptr;
-    if (!(host.effect()->flags & effFlagsHasEditor)) {
-        error = "the plug-in has no editor";
-        return nullptr;
-    }
-    if (!host.dispatch(effEditGetRect, 0, 0, &rect) || !rect || rect->right <= rect->left ||
-        rect->bottom <= rect->top) {
-        error = "the plug-in gives no size for its editor";
-        return nullptr;
-    }
-    const int width = rect->right - rect->left;
-    const int height = rect->bottom - rect->top;
+    int width = 0, height = 0;
+    if (!editorSize(host, width, height, error)) return nullptr;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         error = "cannot open the X display";

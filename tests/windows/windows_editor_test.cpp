@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,34 +148,13 @@ TEST(WindowsEditors, ShowTheHeadlessGoldenPicturesInTheirWindows) {
     }
 }
 
-// Two seconds of 16-bit stereo at 44.1 kHz: a tone, louder on the left.
-void writeTone(const std::string& path) {
-    const int rate = 44100, frames = 2 * rate;
-    std::ofstream file(path, std::ios::binary);
-    auto word = [&](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) file.put(static_cast<char>((value >> (8 * i)) & 0xff));
-    };
-    const uint32_t dataBytes = static_cast<uint32_t>(frames) * 4;
-    file.write("RIFF", 4);
-    word(36 + dataBytes, 4);
-    file.write("WAVEfmt ", 8);
-    word(16, 4), word(1, 2), word(2, 2), word(rate, 4), word(rate * 4, 4), word(4, 2);
-    word(16, 2);
-    file.write("data", 4);
-    word(dataBytes, 4);
-    for (int i = 0; i < frames; ++i) {
-        const double tone = std::sin(i * 2.0 * M_PI * 440.0 / rate);
-        word(static_cast<uint16_t>(static_cast<int16_t>(tone * 20000)), 2);
-        word(static_cast<uint16_t>(static_cast<int16_t>(tone * 8000)), 2);
-    }
-}
-
 // The audio is the same on every platform, so the analyser shows the same after the same
 // sound: the Linux kivhost's picture of its X window is the reference.
 TEST(WindowsEditors, ShowAfterASoundWhatTheLinuxEditorShows) {
     TemporaryFolder folder;
-    writeTone(folder.path("tone.wav"));
-    const std::vector<std::string> options = {"--audio", folder.path("tone.wav"), "--at", "0.5"};
+    const CommandResult clip = runCommand({KIV_MAKE_EXAMPLE_CLIP, folder.path("clip.wav")});
+    ASSERT_EQ(clip.exitCode, 0) << clip.err;
+    const std::vector<std::string> options = {"--audio", folder.path("clip.wav"), "--at", "0.5"};
     std::vector<std::string> linux = {kivhostPath(), "snapshot", pluginPath("Kiv_Lumaphase"),
                                       folder.path("linux.png")};
     linux.insert(linux.end(), options.begin(), options.end());
