@@ -76,13 +76,15 @@ KIV_INLINE void widenedMidSideBody(const StereoBlock& block, int frames, DelayBl
     measured.into(sums);
 }
 
+// d = (x - e x[n-1]) * sign enters the outputs as d * w: rounding is symmetric, so the sign
+// goes into the gain, sign * w, and takes a step out of every frame.
 template <int W, bool accumulate>
 KIV_INLINE void delayedMonoBody(const StereoBlock& block, int frames, DelayBlock& delay, double e,
                                 double sign, float w, MagnitudeSums& sums) {
     OutputSums<W> measured;
     const StereoBlock b = block;
     const EmphasisLine line(delay.line, delay.mask, delay.lastDelayed);
-    const double delayedGain = w;
+    const double signedGain = sign * w;
     forEachDelayedFrame<W>(
         frames, delay.write, delay.read, delay.mask,
         [&](auto pack, int i, int write, int read, auto writeFirst) KIV_LAMBDA_INLINE {
@@ -91,7 +93,7 @@ KIV_INLINE void delayedMonoBody(const StereoBlock& block, int frames, DelayBlock
             const auto right = P::load(b.inRight + i);
             typename P::F before;
             const auto x = line.exchange<P>(i, write, read, writeFirst, left + right, before);
-            const auto dw = P::wide(preEmphasised<P>(x, before, e, sign)) * delayedGain;
+            const auto dw = P::wide(preEmphasised<P>(x, before, e, 1.0)) * signedGain;
             const auto outL = P::narrow(dw + P::wide(left));
             const auto outR = P::narrow(P::wide(right) - dw);
             emit<P, accumulate>(b.outLeft + i, outL);
@@ -108,7 +110,7 @@ KIV_INLINE void delayedSideBody(const StereoBlock& block, int frames, DelayBlock
     OutputSums<W> measured;
     const StereoBlock b = block;
     const EmphasisLine line(delay.line, delay.mask, delay.lastDelayed);
-    const double delayedGain = w;
+    const double signedGain = sign * w;
     forEachDelayedFrame<W>(
         frames, delay.write, delay.read, delay.mask,
         [&](auto pack, int i, int write, int read, auto writeFirst) KIV_LAMBDA_INLINE {
@@ -119,7 +121,7 @@ KIV_INLINE void delayedSideBody(const StereoBlock& block, int frames, DelayBlock
             const auto side = P::halfDifference(left, right);
             typename P::F before;
             const auto x = line.exchange<P>(i, write, read, writeFirst, side, before);
-            const auto dw = P::wide(preEmphasised<P>(x, before, e, sign)) * delayedGain;
+            const auto dw = P::wide(preEmphasised<P>(x, before, e, 1.0)) * signedGain;
             const auto wideSide = P::wide(side);
             const auto outL = P::narrow(dw + mid + wideSide);
             const auto outR = P::narrow(mid - dw - wideSide);
