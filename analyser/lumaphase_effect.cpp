@@ -79,7 +79,9 @@ void LumaphaseEffect::restartRings() {
 template <class Work>
 void LumaphaseEffect::withOpenViews(Work work) {
     LumaphaseViews* registered = views;
-    if (!editor || !registered) return;
+    // A closed editor is seen without the hand-over's two atomic read-modify-writes; one
+    // that opens meanwhile gets its first values in the next block.
+    if (!editor || !registered || !editorOpen.isOpen()) return;
     editorOpen.handOver([&] { work(*registered); });
 }
 

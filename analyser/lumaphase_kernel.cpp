@@ -1,5 +1,7 @@
 #include "analyser/lumaphase_kernel.h"
 
+#include <cstdint>
+
 #include "frame/kernel_dispatch.h"
 #include "frame/lane_packs.h"
 
@@ -13,7 +15,20 @@ namespace {
 constexpr int kSumLanes = 8;
 constexpr int kRunLength = 8;
 
+using Float4 = LaneTypes<4>::F;
 using Double4 = LaneTypes<4>::D;
+using Int4 = LaneTypes<4>::I;
+typedef int64_t Long4 __attribute__((vector_size(32)));
+
+// Four vectors of four lanes, each reduced to one value by op, in a vector of the four:
+// lanes 0 and 2 and lanes 1 and 3 first, then the two. With every vector unit alike.
+template <class T, class Mask, class Op>
+KIV_INLINE T acrossLanes(T a, T b, T c, T d, Op op) {
+    const Mask low{0, 1, 4, 5}, high{2, 3, 6, 7}, even{0, 2, 4, 6}, odd{1, 3, 5, 7};
+    const T ab = op(__builtin_shuffle(a, b, low), __builtin_shuffle(a, b, high));
+    const T cd = op(__builtin_shuffle(c, d, low), __builtin_shuffle(c, d, high));
+    return op(__builtin_shuffle(ab, cd, even), __builtin_shuffle(ab, cd, odd));
+}
 
 // Eight frames of one signal: one vector with AVX2, two in the base unit.
 template <int W>
@@ -24,12 +39,8 @@ struct Octet {
 
     KIV_INLINE Octet operator+(const Octet& o) const {
         Octet result;
+#pragma GCC unroll 2
         for (int p = 0; p < kParts; ++p) result.part[p] = part[p] + o.part[p];
-        return result;
-    }
-    KIV_INLINE Octet peak(const Octet& value) const {
-        Octet result;
-        for (int p = 0; p < kParts; ++p) result.part[p] = V::peak(part[p], value.part[p]);
         return result;
     }
     // Lanes j and j + 4 in double, added: the four double lanes' share of a run. Lane by
@@ -42,16 +53,6 @@ struct Octet {
         return Double4{low[0], low[1], low[2], low[3]} +
                Double4{high[h], high[h + 1], high[h + 2], high[h + 3]};
     }
-    // NaN never becomes a peak and every magnitude is at least 0, so the order in which
-    // the lanes are compared is free.
-    KIV_INLINE float largest(float carried) const {
-        float result = carried;
-        for (int p = 0; p < kParts; ++p) {
-            const float value = V::largest(part[p]);
-            result = value > result ? value : result;
-        }
-        return result;
-    }
 };
 
 // The four magnitudes of eight frames. The sum and the difference are single float
@@ -63,9 +64,31 @@ struct Magnitudes {
     KIV_INLINE Magnitudes operator+(const Magnitudes& o) const {
         return {left + o.left, right + o.right, sum + o.sum, difference + o.difference};
     }
-    KIV_INLINE Magnitudes peak(const Magnitudes& m) const {
-        return {left.peak(m.left), right.peak(m.right), sum.peak(m.sum),
-                difference.peak(m.difference)};
+};
+
+// The peaks in W lanes per signal, both parts of an octet taken into the same lanes.
+template <int W>
+struct PeakLanes {
+    using V = VectorPack<W>;
+    typename V::F left{}, right{}, sum{}, difference{};
+
+    KIV_INLINE void take(const Magnitudes<W>& m) {
+#pragma GCC unroll 2
+        for (int p = 0; p < Octet<W>::kParts; ++p) {
+            left = V::peak(left, m.left.part[p]);
+            right = V::peak(right, m.right.part[p]);
+            sum = V::peak(sum, m.sum.part[p]);
+            difference = V::peak(difference, m.difference.part[p]);
+        }
+    }
+    // Four lanes: with eight, lanes j and j + 4 the larger of the two.
+    static KIV_INLINE Float4 halved(typename V::F v) {
+        if constexpr (W == 4) {
+            return v;
+        } else {
+            return VectorPack<4>::peak(Float4{v[0], v[1], v[2], v[3]},
+                                       Float4{v[4], v[5], v[6], v[7]});
+        }
     }
 };
 
@@ -75,6 +98,7 @@ template <int W, bool accumulate>
 KIV_INLINE Magnitudes<W> passOctet(const StereoBlock& b, int i) {
     using V = VectorPack<W>;
     Magnitudes<W> m;
+#pragma GCC unroll 2
     for (int p = 0; p < Octet<W>::kParts; ++p) {
         const int f = i + p * W;
         const auto left = V::load(b.inLeft + f);
@@ -109,37 +133,52 @@ struct RestLevels {
     }
 };
 
-KIV_INLINE float blockSum(Double4 lanes, double rest) {
-    return static_cast<float>(VectorPack<4>::total(lanes) + rest);
-}
-
 template <int W, bool accumulate>
 KIV_INLINE void passBody(const StereoBlock& block, int frames, BlockLevels& sums,
                          BlockLevels& peaks) {
     const StereoBlock b = block;  // a local copy the output stores cannot change
-    Magnitudes<W> peak{};
+    PeakLanes<W> peak;
     Double4 left{}, right{}, sum{}, difference{};
     int i = 0;
-    while (i + kSumLanes <= frames) {
-        Magnitudes<W> run = passOctet<W, accumulate>(b, i);
-        peak = peak.peak(run);
-        i += kSumLanes;
-        for (int k = 1; k < kRunLength && i + kSumLanes <= frames; ++k, i += kSumLanes) {
-            const Magnitudes<W> m = passOctet<W, accumulate>(b, i);
-            peak = peak.peak(m);
-            run = run + m;
-        }
+    const auto take = [&](int at) KIV_LAMBDA_INLINE {
+        const Magnitudes<W> m = passOctet<W, accumulate>(b, at);
+        peak.take(m);
+        return m;
+    };
+    const auto add = [&](const Magnitudes<W>& run) KIV_LAMBDA_INLINE {
         left += run.left.widened();
         right += run.right.widened();
         sum += run.sum.widened();
         difference += run.difference.widened();
+    };
+    for (; i + kRunLength * kSumLanes <= frames; i += kRunLength * kSumLanes) {
+        Magnitudes<W> run = take(i);
+#pragma GCC unroll 8
+        for (int k = 1; k < kRunLength; ++k) run = run + take(i + k * kSumLanes);
+        add(run);
+    }
+    if (i + kSumLanes <= frames) {  // a shorter last run
+        Magnitudes<W> run = take(i);
+        for (i += kSumLanes; i + kSumLanes <= frames; i += kSumLanes) run = run + take(i);
+        add(run);
     }
     RestLevels rest;
     for (; i < frames; ++i) rest.pass<accumulate>(b, i);
-    sums = {blockSum(left, rest.sums[0]), blockSum(right, rest.sums[1]),
-            blockSum(sum, rest.sums[2]), blockSum(difference, rest.sums[3])};
-    peaks = {peak.left.largest(rest.peaks[0]), peak.right.largest(rest.peaks[1]),
-             peak.sum.largest(rest.peaks[2]), peak.difference.largest(rest.peaks[3])};
+
+    // Left, right, sum and difference in the lanes of one vector each.
+    const auto larger = [](Float4 x, Float4 y)
+                            KIV_LAMBDA_INLINE { return VectorPack<4>::peak(x, y); };
+    const auto added = [](Double4 x, Double4 y) KIV_LAMBDA_INLINE { return x + y; };
+    const Float4 peakLanes =
+        acrossLanes<Float4, Int4>(peak.halved(peak.left), peak.halved(peak.right),
+                                  peak.halved(peak.sum), peak.halved(peak.difference), larger);
+    const Double4 sumLanes = acrossLanes<Double4, Long4>(left, right, sum, difference, added);
+    const Float4 restPeaks{rest.peaks[0], rest.peaks[1], rest.peaks[2], rest.peaks[3]};
+    const Double4 restSums{rest.sums[0], rest.sums[1], rest.sums[2], rest.sums[3]};
+    const Float4 peakValues = larger(peakLanes, restPeaks);
+    const Float4 sumValues = __builtin_convertvector(sumLanes + restSums, Float4);
+    peaks = {peakValues[0], peakValues[1], peakValues[2], peakValues[3]};
+    sums = {sumValues[0], sumValues[1], sumValues[2], sumValues[3]};
 }
 
 // Four lanes in the base unit, eight with AVX2: a frame takes so few operations that the
