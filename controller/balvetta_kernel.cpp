@@ -186,17 +186,18 @@ KIV_INLINE void processRuns(const StereoBlock& b, int frames, const BalvettaMatr
         measured.addGroups(mid, side, end - start);
     }
     if (whole < frames) {
-        PaddedGroup group(frames - whole, first + whole, second + whole);
-        if (accumulate) group.takeOutputs(outLeft + whole, outRight + whole);
+        PaddedGroup rest(frames - whole, first + whole, second + whole);
+        if (accumulate) rest.takeOutputs(outLeft + whole, outRight + whole);
         Floats outL, outR;
-        lanes.midSide(group.first, group.second, mid, side);
+        lanes.midSide(rest.first, rest.second, mid, side);
         lanes.outputs(mid, side, outL, outR);
-        outL = keepFrames(outL, group.frames);
-        outR = keepFrames(outR, group.frames);
-        emit<accumulate>(group.outLeft, outL);
-        emit<accumulate>(group.outRight, outR);
+        // Zero, not what the padding gives with infinite or NaN coefficients.
+        outL = keepFrames(outL, rest.frames);
+        outR = keepFrames(outR, rest.frames);
+        emit<accumulate>(rest.outLeft, outL);
+        emit<accumulate>(rest.outRight, outR);
         measured.add(0, outL, outR);
-        group.giveOutputs(outLeft + whole, outRight + whole);
+        rest.giveOutputs(outLeft + whole, outRight + whole);
     }
     measured.into(sums);
 }
@@ -211,7 +212,7 @@ KIV_INLINE void bypassGroups(const StereoBlock& b, int frames, BalvettaSums& sum
     const int whole = frames - frames % kLanes;
     // Each group is read before it is written: in place, process adds the inputs to
     // themselves.
-    const auto group = [&](int i, int set) KIV_LAMBDA_INLINE {
+    const auto copyGroup = [&](int i, int set) KIV_LAMBDA_INLINE {
         const Floats left = load(inLeft + i), right = load(inRight + i);
         emit<accumulate>(outLeft + i, left);
         emit<accumulate>(outRight + i, right);
@@ -219,19 +220,19 @@ KIV_INLINE void bypassGroups(const StereoBlock& b, int frames, BalvettaSums& sum
     };
     int i = 0;
     for (; i + 2 * kLanes <= whole; i += 2 * kLanes) {
-        group(i, 0);
-        group(i + kLanes, 1);
+        copyGroup(i, 0);
+        copyGroup(i + kLanes, 1);
     }
-    if (i < whole) group(i, 0);
+    if (i < whole) copyGroup(i, 0);
     if (whole < frames) {
         // Zero lanes add nothing to the sums.
-        PaddedGroup group(frames - whole, inLeft + whole, inRight + whole);
-        if (accumulate) group.takeOutputs(outLeft + whole, outRight + whole);
-        const Floats left = load(group.first), right = load(group.second);
-        emit<accumulate>(group.outLeft, left);
-        emit<accumulate>(group.outRight, right);
+        PaddedGroup rest(frames - whole, inLeft + whole, inRight + whole);
+        if (accumulate) rest.takeOutputs(outLeft + whole, outRight + whole);
+        const Floats left = load(rest.first), right = load(rest.second);
+        emit<accumulate>(rest.outLeft, left);
+        emit<accumulate>(rest.outRight, right);
         measured.add(0, left, right);
-        group.giveOutputs(outLeft + whole, outRight + whole);
+        rest.giveOutputs(outLeft + whole, outRight + whole);
     }
     measured.into(sums);
 }

@@ -5,7 +5,8 @@
 
 #include "frame/stereo_block.h"
 
-// The block's matrix, from the coefficients that setParameter derived.
+// The block's matrix, from the coefficients that setParameter derived: all of them float
+// values, which the kernel relies on (a product of two of them is exact in double).
 struct BalvettaMatrix {
     float gainLeft, gainRight;  // the input gains, inverted where switched
     bool swap;                  // A from the right input, B from the left
