@@ -55,8 +55,10 @@ KIV_TARGET_AVX2 inline __m128i quadCoordinates(__m256d pixels, double lowest, do
     return _mm256_cvttpd_epi32(_mm256_and_pd(held, _mm256_cmp_pd(pixels, pixels, _CMP_ORD_Q)));
 }
 
+// Blocks of up to 194 frames take every frame: their samples are loaded as they lie.
 KIV_TARGET_AVX2 inline __m256d quadOf(const float* samples, int32_t first, int32_t stride) {
     const float* s = samples + first;
+    if (stride == 1) return _mm256_cvtps_pd(_mm_loadu_ps(s));
     return _mm256_cvtps_pd(_mm_setr_ps(s[0], s[stride], s[2 * stride], s[3 * stride]));
 }
 
