@@ -6,12 +6,18 @@
 // (class, title, styles, place and size); and after CYCLES opens and closes, the windows
 // left in the parent and the class; and the class after an editor whose parent the host
 // destroyed first. One line a fact; the test compares them whole.
+//
+// editor_window_probe --without-bitmap ID COPY PLUGIN.dll: writes COPY, the library without
+// its bitmap resource ID, makes an effect of it and reports each message box it shows
+// (pressing its OK button as a user would), then whether its editor still opens.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "vst/aeffect.h"
 
@@ -174,11 +180,135 @@ int probe(const char* path, int cycles) {
     return 0;
 }
 
+// Every resource of a library: its type, id and language.
+struct Resource {
+    LPCSTR type;
+    LPCSTR name;
+    WORD language;
+};
+
+BOOL CALLBACK addLanguage(HMODULE, LPCSTR type, LPCSTR name, WORD language, LONG_PTR list) {
+    reinterpret_cast<std::vector<Resource>*>(list)->push_back({type, name, language});
+    return TRUE;
+}
+
+BOOL CALLBACK addNames(HMODULE image, LPCSTR type, LPSTR name, LONG_PTR list) {
+    return EnumResourceLanguagesA(image, type, name, addLanguage, list);
+}
+
+BOOL CALLBACK addTypes(HMODULE image, LPSTR type, LONG_PTR list) {
+    return EnumResourceNamesA(image, type, addNames, list);
+}
+
+// Copies the library with every resource but bitmap id. The copy's resources are written
+// anew, as Wine keeps a resource that an update only asks to delete.
+bool copyWithoutBitmap(const char* library, const char* copy, int id) {
+    HMODULE image = LoadLibraryExA(library, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!image) return false;
+    std::vector<Resource> resources;
+    EnumResourceTypesA(image, addTypes, reinterpret_cast<LONG_PTR>(&resources));
+    HANDLE update = CopyFileA(library, copy, FALSE) ? BeginUpdateResourceA(copy, TRUE) : nullptr;
+    bool removed = false, written = update != nullptr;
+    for (const Resource& resource : resources) {
+        if (!written) break;
+        if (resource.type == RT_BITMAP && resource.name == MAKEINTRESOURCEA(id)) {
+            removed = true;
+            continue;
+        }
+        HRSRC found = FindResourceExA(image, resource.type, resource.name, resource.language);
+        void* data = found ? LockResource(LoadResource(image, found)) : nullptr;
+        written = data && UpdateResourceA(update, resource.type, resource.name, resource.language,
+                                          data, SizeofResource(image, found));
+    }
+    FreeLibrary(image);
+    return update && EndUpdateResourceA(update, !written) && written && removed;
+}
+
+// The message boxes seen while the main thread makes the effect: each one's caption and
+// text, then its OK button pressed.
+struct MessageBoxWatch {
+    std::atomic<bool> stop{false};
+    std::string seen;
+};
+
+BOOL CALLBACK appendStaticText(HWND child, LPARAM seen) {
+    char className[32] = "", text[256] = "";
+    GetClassNameA(child, className, sizeof className);
+    if (lstrcmpiA(className, "Static") == 0 && GetWindowTextA(child, text, sizeof text) > 0)
+        *reinterpret_cast<std::string*>(seen) += text;
+    return TRUE;
+}
+
+DWORD WINAPI watchMessageBoxes(void* context) {
+    MessageBoxWatch& watch = *static_cast<MessageBoxWatch*>(context);
+    while (!watch.stop.load()) {
+        HWND box = FindWindowA("#32770", nullptr);
+        if (!box) {
+            Sleep(20);
+            continue;
+        }
+        char caption[64] = "";
+        GetWindowTextA(box, caption, sizeof caption);
+        std::string text;
+        EnumChildWindows(box, appendStaticText, reinterpret_cast<LPARAM>(&text));
+        watch.seen += std::string("message box \"") + caption + "\": " + text + "\n";
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        while (IsWindow(box)) Sleep(10);
+    }
+    return 0;
+}
+
+int probeWithoutBitmap(int id, const char* copy, const char* library) {
+    if (!copyWithoutBitmap(library, copy, id)) {
+        std::printf("cannot remove bitmap %d from a copy of %s\n", id, library);
+        return 1;
+    }
+    HMODULE module = LoadLibraryA(copy);
+    auto pluginMain =
+        module
+            ? reinterpret_cast<PluginMain>(reinterpret_cast<void*>(GetProcAddress(module, "main")))
+            : nullptr;
+    if (!pluginMain) {
+        std::printf("%s: cannot load\n", copy);
+        return 1;
+    }
+    MessageBoxWatch watch;
+    HANDLE watcher = CreateThread(nullptr, 0, watchMessageBoxes, &watch, 0, nullptr);
+    AEffect* effect = pluginMain(hostCallback);
+    watch.stop.store(true);
+    WaitForSingleObject(watcher, INFINITE);
+    CloseHandle(watcher);
+    std::printf("without bitmap %d\n%s", id, watch.seen.c_str());
+    if (!effect) {
+        std::printf("no effect\n");
+        return 1;
+    }
+    HWND parent = makeParent();
+    dispatch(effect, effEditOpen, parent);
+    idle(effect);
+    std::printf("editor opened: %d window in its parent\n", childrenOf(parent));
+    dispatch(effect, effEditClose);
+    pump();
+    std::printf("editor closed: %d windows left\n", childrenOf(parent));
+    dispatch(effect, effClose);
+    DestroyWindow(parent);
+    pump();
+    FreeLibrary(module);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--without-bitmap") {
+        const int failed = probeWithoutBitmap(std::atoi(argv[2]), argv[3], argv[4]);
+        std::fflush(stdout);
+        return failed;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: editor_window_probe CYCLES PLUGIN.dll...\n");
+        std::fprintf(stderr,
+                     "usage: editor_window_probe CYCLES PLUGIN.dll...\n"
+                     "       editor_window_probe --without-bitmap ID COPY PLUGIN.dll\n");
         return 2;
     }
     const int cycles = std::atoi(argv[1]);

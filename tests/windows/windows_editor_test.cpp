@@ -371,4 +371,25 @@ TEST(WindowsEditors, TheLibraryClassLivesWithItsWindowsAndNoWindowIsLeftBehind) 
     }
 }
 
+// The analyser's editor without its graticule: the user sees the one message box, and the
+// editor opens all the same.
+TEST(WindowsEditors, TheAnalyserReportsAMissingGraticuleInAMessageBox) {
+    for (const Platform* platform : {&kWin32, &kWin64}) {
+        const std::string copy =
+            (std::filesystem::temp_directory_path() /
+             ("Kiv_Lumaphase_without_129_" + std::string(platform->name) + ".dll"))
+                .string();
+        const CommandResult result = wine(
+            {platform->probe, "--without-bitmap", "129", copy, platform->library("Kiv_Lumaphase")});
+        std::filesystem::remove(copy);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out,
+                  "without bitmap 129\n"
+                  "message box \"error\": hScreen not loaded\n"
+                  "editor opened: 1 window in its parent\n"
+                  "editor closed: 0 windows left\n")
+            << platform->name;
+    }
+}
+
 }  // namespace
