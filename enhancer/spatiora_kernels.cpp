@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "frame/delay_runs.h"
 #include "frame/kernel_dispatch.h"
+#include "frame/measured_delay_loop.h"
 
 // A step that is one operation on two floats is done in float: its correctly rounded
 // result is the double result rounded once. Steps of more operations run in double.
@@ -26,9 +26,9 @@ struct OutputSums {
     }
 };
 
-// Each body works on a copy of the block: the compiler must assume that a store to an
-// output buffer may change whatever lies behind a reference, and would load the pointers
-// again for every run of frames.
+// The bypass works on a copy of the block, as the delayed loops do: the compiler must
+// assume that a store to an output buffer may change whatever lies behind a reference, and
+// would load the pointers again for every run of frames.
 template <int W, bool accumulate>
 KIV_INLINE void bypassBody(const StereoBlock& block, int frames, MagnitudeSums& sums) {
     OutputSums<W> measured;
@@ -48,30 +48,25 @@ template <int W, bool accumulate>
 KIV_INLINE void widenedMidSideBody(const StereoBlock& block, int frames, DelayBlock& delay, float k,
                                    float w, bool inverted, MagnitudeSums& sums) {
     OutputSums<W> measured;
-    const StereoBlock b = block;
     float* const lineLeft = delay.line;
     float* const lineRight = delay.secondLine;
     const double sideGain = k, delayedGain = w;
     const uint32_t signBit = inverted ? 0x80000000u : 0u;
-    forEachDelayedFrame<W>(
-        frames, delay.write, delay.read, delay.mask,
-        [&](auto pack, int i, int write, int read, auto writeFirst) KIV_LAMBDA_INLINE {
+    measuredDelayLoop<W, accumulate, false>(
+        block, frames, delay, measured,
+        [&](auto pack, auto left, auto right, int, int write, int read, auto order,
+            const EmphasisLine&) KIV_LAMBDA_INLINE {
             using P = decltype(pack);
-            const auto left = P::load(b.inLeft + i);
-            const auto right = P::load(b.inRight + i);
             const auto mid = left + right;
             const auto side = P::narrow((P::wide(left) - P::wide(right)) * sideGain);
             const auto a = mid + side;
             const auto bb = mid - side;
-            const auto dl = exchange<P>(lineLeft, write, read, writeFirst, P::flipSign(a, signBit));
-            const auto dr =
-                exchange<P>(lineRight, write, read, writeFirst, P::flipSign(bb, signBit));
+            const auto dl = exchange<P>(lineLeft, write, read, order, P::flipSign(a, signBit));
+            const auto dr = exchange<P>(lineRight, write, read, order, P::flipSign(bb, signBit));
             const auto wdl = P::wide(dl), wdr = P::wide(dr);
             const auto outL = P::narrow(((wdl - wdr) * delayedGain + P::wide(a)) * 0.5);
             const auto outR = P::narrow(((wdr - wdl) * delayedGain + P::wide(bb)) * 0.5);
-            emit<P, accumulate>(b.outLeft + i, outL);
-            emit<P, accumulate>(b.outRight + i, outR);
-            measured.template add<P>(outL, outR);
+            return MeasuredFrame<typename P::F>{outL, outR, outL, outR};
         });
     measured.into(sums);
 }
@@ -82,25 +77,19 @@ template <int W, bool accumulate>
 KIV_INLINE void delayedMonoBody(const StereoBlock& block, int frames, DelayBlock& delay, double e,
                                 double sign, float w, MagnitudeSums& sums) {
     OutputSums<W> measured;
-    const StereoBlock b = block;
-    const EmphasisLine line(delay.line, delay.mask, delay.lastDelayed);
     const double signedGain = sign * w;
-    forEachDelayedFrame<W>(
-        frames, delay.write, delay.read, delay.mask,
-        [&](auto pack, int i, int write, int read, auto writeFirst) KIV_LAMBDA_INLINE {
+    measuredDelayLoop<W, accumulate, true>(
+        block, frames, delay, measured,
+        [&](auto pack, auto left, auto right, int j, int write, int read, auto order,
+            const EmphasisLine& line) KIV_LAMBDA_INLINE {
             using P = decltype(pack);
-            const auto left = P::load(b.inLeft + i);
-            const auto right = P::load(b.inRight + i);
             typename P::F before;
-            const auto x = line.exchange<P>(i, write, read, writeFirst, left + right, before);
+            const auto x = line.exchange<P>(j, write, read, order, left + right, before);
             const auto dw = P::wide(preEmphasised<P>(x, before, e, 1.0)) * signedGain;
             const auto outL = P::narrow(dw + P::wide(left));
             const auto outR = P::narrow(P::wide(right) - dw);
-            emit<P, accumulate>(b.outLeft + i, outL);
-            emit<P, accumulate>(b.outRight + i, outR);
-            measured.template add<P>(outL, outR);
+            return MeasuredFrame<typename P::F>{outL, outR, outL, outR};
         });
-    delay.lastDelayed = line.lastRead(frames, delay.read);
     measured.into(sums);
 }
 
@@ -108,28 +97,22 @@ template <int W, bool accumulate>
 KIV_INLINE void delayedSideBody(const StereoBlock& block, int frames, DelayBlock& delay, double e,
                                 double sign, float w, MagnitudeSums& sums) {
     OutputSums<W> measured;
-    const StereoBlock b = block;
-    const EmphasisLine line(delay.line, delay.mask, delay.lastDelayed);
     const double signedGain = sign * w;
-    forEachDelayedFrame<W>(
-        frames, delay.write, delay.read, delay.mask,
-        [&](auto pack, int i, int write, int read, auto writeFirst) KIV_LAMBDA_INLINE {
+    measuredDelayLoop<W, accumulate, true>(
+        block, frames, delay, measured,
+        [&](auto pack, auto left, auto right, int j, int write, int read, auto order,
+            const EmphasisLine& line) KIV_LAMBDA_INLINE {
             using P = decltype(pack);
-            const auto left = P::load(b.inLeft + i);
-            const auto right = P::load(b.inRight + i);
             const auto mid = P::wide(P::halfSum(left, right));
             const auto side = P::halfDifference(left, right);
             typename P::F before;
-            const auto x = line.exchange<P>(i, write, read, writeFirst, side, before);
+            const auto x = line.exchange<P>(j, write, read, order, side, before);
             const auto dw = P::wide(preEmphasised<P>(x, before, e, 1.0)) * signedGain;
             const auto wideSide = P::wide(side);
             const auto outL = P::narrow(dw + mid + wideSide);
             const auto outR = P::narrow(mid - dw - wideSide);
-            emit<P, accumulate>(b.outLeft + i, outL);
-            emit<P, accumulate>(b.outRight + i, outR);
-            measured.template add<P>(outL, outR);
+            return MeasuredFrame<typename P::F>{outL, outR, outL, outR};
         });
-    delay.lastDelayed = line.lastRead(frames, delay.read);
     measured.into(sums);
 }
 
