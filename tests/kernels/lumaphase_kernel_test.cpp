@@ -65,6 +65,14 @@ std::vector<Signal> signals(int frames) {
     return all;
 }
 
+// A double rounded to float; from half way between the largest float and 2^128 on, an
+// infinity (a plain conversion of such a value is undefined).
+float toFloat(double value) {
+    constexpr double kOverflow = 0x1.ffffffp127;
+    if (std::fabs(value) >= kOverflow) return value > 0 ? kInfinity : -kInfinity;
+    return static_cast<float>(value);
+}
+
 bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -85,9 +93,8 @@ void referencePass(const float* inL, const float* inR, float* outL, float* outR,
     for (int i = 0; i < frames; ++i) {
         const float left = inL[i], right = inR[i];
         const double l = left, rr = right;
-        const float magnitudes[] = {std::fabs(left), std::fabs(right),
-                                    static_cast<float>(std::fabs(l + rr)),
-                                    static_cast<float>(std::fabs(l - rr))};
+        const float magnitudes[] = {std::fabs(left), std::fabs(right), toFloat(std::fabs(l + rr)),
+                                    toFloat(std::fabs(l - rr))};
         for (int s = 0; s < 4; ++s) {
             if (magnitudes[s] > r.peaks[s]) r.peaks[s] = magnitudes[s];
             r.sums[s] += magnitudes[s];
@@ -105,7 +112,7 @@ void referencePass(const float* inL, const float* inR, float* outL, float* outR,
 // A lane sum against the sequential sum rounded to float: the same where that is not
 // finite, else within 1e-6 of it.
 void expectSum(float lanes, double sequential, const char* which) {
-    const float expected = static_cast<float>(sequential);
+    const float expected = toFloat(sequential);
     if (!std::isfinite(expected)) {
         EXPECT_TRUE(sameBits(lanes, expected)) << which << ": " << lanes << " for " << expected;
         return;
