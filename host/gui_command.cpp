@@ -9,11 +9,7 @@
 
 #include "host/commands.h"
 #include "host/editor_options.h"
-#ifdef KIV_HOST_WIN32
-#include "host/win32_editor_window.h"
-#else
 #include "host/editor_window.h"
-#endif
 
 namespace {
 

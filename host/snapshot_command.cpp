@@ -7,10 +7,8 @@
 
 #include "host/commands.h"
 #include "host/editor_options.h"
-#ifdef KIV_HOST_WIN32
-#include "host/win32_editor_window.h"
-#else
 #include "host/editor_window.h"
+#ifndef KIV_HOST_WIN32
 #include "host/xvfb_server.h"
 #endif
 

@@ -1,10 +1,9 @@
-#include "host/win32_editor_window.h"
-
 #include <chrono>
 #include <cstdint>
 #include <thread>
 
 #include "host/editor_size.h"
+#include "host/editor_window.h"
 
 namespace {
 
