@@ -7,14 +7,9 @@
 #include <sstream>
 #include <string>
 
-namespace {
+#include "tests/support/file_bytes.h"
 
-std::string readBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
+namespace {
 
 TEST(SetupArtwork, TheCommittedBackgroundAndIconAreWhatTheGeneratorDraws) {
     char folder[] = "/tmp/kiv-setup-artwork-XXXXXX";

@@ -8,15 +8,9 @@
 #include <sstream>
 
 #include "tests/setup/pe_resources.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
-
-std::string readBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 std::string distFolder(const std::string& platform) {
     return std::string(KIV_SOURCE_ROOT) + "/dist/" + platform;

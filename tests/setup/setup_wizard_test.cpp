@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
 
 extern char** environ;
@@ -42,13 +43,6 @@ const char* const kDefaultFolder = "C:\\Program Files\\Steinberg\\Cubase VST\\Vs
 constexpr int kNext = 1, kExit = 2, kFolderEdit = 1002, kAgree = 1003, kDisagree = 1004,
               kLicenceEdit = 1005, kCopyPath = 1007, kBrowse = 1011;
 constexpr int kMessageText = 0xffff, kMessageOk = 1;  // a message box's text and button
-
-std::string readBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 pid_t spawn(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_t actions;

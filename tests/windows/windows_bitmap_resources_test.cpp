@@ -11,16 +11,10 @@
 
 #include "kit/platform/dib_pixels.h"
 #include "tests/setup/pe_resources.h"
+#include "tests/support/file_bytes.h"
 #include "tools/png/png_image.h"
 
 namespace {
-
-std::string readBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 PixelSurface pixelsOf(const RgbImage& image) {
     PixelSurface pixels(image.width, image.height);

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
 
@@ -88,13 +89,6 @@ class WineEnvironment : public testing::Environment {
 
 [[maybe_unused]] const testing::Environment* const wine =
     testing::AddGlobalTestEnvironment(new WineEnvironment);
-
-std::string readBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 uint32_t littleEndian32(const std::string& bytes, size_t at) {
     uint32_t value = 0;
