@@ -1,7 +1,5 @@
 #include "analyser/goniometer_view.h"
 
-#include "frame/formatters.h"
-
 namespace {
 
 constexpr CColor kNewestTrace = {0, 255, 0, 0};
@@ -27,18 +25,6 @@ GoniometerView::GoniometerView(const CRect& rect, CControlListener* controlListe
 
 GoniometerView::~GoniometerView() = default;
 
-void GoniometerView::setPoints(const TracePoint* points, int count) {
-    if (readyCount == 0) return;
-    for (int i = kHistory - 1; i > 0; --i) history[i] = history[i - 1].load();
-    history[0] = points;
-    pointCount = count;
-    if (holdMode == 1) readyCount = readyCount - 1;
-}
-
-void GoniometerView::setHoldMode(float value) {
-    holdMode = truncateToInt(static_cast<double>(value) + 0.5);
-}
-
 void GoniometerView::makeOffscreenContext(CDrawContext* context) {
     // Drawn into the bitmap itself, so that the picture survives between draws.
     if (!offscreenContext && offscreen)
@@ -55,9 +41,12 @@ void GoniometerView::drawTrace(const TracePoint* points, int count, const CColor
     if (!points) return;  // history not filled yet
     if (count > kTracePoints) count = kTracePoints;
     offscreenContext->setFrameColor(colour);
-    offscreenContext->moveTo(CPoint(points[0].x + kCentreX, points[0].y + kCentreY));
-    for (int i = 1; i < count; ++i)
-        offscreenContext->lineTo(CPoint(points[i].x + kCentreX, points[i].y + kCentreY));
+    const TracePoint::Pixels first = points[0].load();
+    offscreenContext->moveTo(CPoint(first.x + kCentreX, first.y + kCentreY));
+    for (int i = 1; i < count; ++i) {
+        const TracePoint::Pixels next = points[i].load();
+        offscreenContext->lineTo(CPoint(next.x + kCentreX, next.y + kCentreY));
+    }
 }
 
 void GoniometerView::draw(CDrawContext* context) {

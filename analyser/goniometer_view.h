@@ -8,11 +8,12 @@
 #include <memory>
 
 #include "analyser/trace_point.h"
+#include "frame/formatters.h"
 #include "frame/relaxed.h"
 #include "kit/control.h"
 #include "kit/offscreen_context.h"
 
-class GoniometerView : public CControl {
+class GoniometerView final : public CControl {
   public:
     static constexpr int kHistory = 8;
     // Where a trace point (0, 0) lands in the off-screen picture.
@@ -31,8 +32,14 @@ class GoniometerView : public CControl {
 
     // Audio thread. Taken only while readyCount is not 0; in hold mode each trace taken
     // lowers it, so every trace taken is drawn.
-    void setPoints(const TracePoint* points, int count);
-    void setHoldMode(float value);
+    void setPoints(const TracePoint* points, int count) {
+        if (readyCount == 0) return;
+        for (int i = kHistory - 1; i > 0; --i) history[i] = history[i - 1].load();
+        history[0] = points;
+        pointCount = count;
+        if (holdMode == 1) readyCount = readyCount - 1;
+    }
+    void setHoldMode(float value) { holdMode = truncateToInt(static_cast<double>(value) + 0.5); }
     // Also asks for that draw: in hold mode a clear may have taken the last trace the view
     // would take before drawing, and without a draw no trace would come again.
     void clearOnNextDraw() {

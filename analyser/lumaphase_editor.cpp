@@ -135,14 +135,14 @@ bool LumaphaseEditor::open(void* parentWindow) {
     frame->addView(aboutView);
 
     // What processing feeds, for the effect; a view without its picture is left out.
-    views.screenLink.view = screen;
+    views.screen = screen;
     views.hasGoniometer = loaded(graticule);
-    views.meterLinks[0].view = meter1;
-    views.meterLinks[1].view = meter2;
+    views.meters[0] = meter1;
+    views.meters[1] = meter2;
     views.hasMeter[0] = loaded(meter1Lit);
     views.hasMeter[1] = loaded(meter2Lit);
-    views.readoutLinks[0].view = heldPeakReadout1;
-    views.readoutLinks[1].view = heldPeakReadout2;
+    views.readouts[0] = heldPeakReadout1;
+    views.readouts[1] = heldPeakReadout2;
     views.labelLinks[0].view = channelLabel1;
     views.labelLinks[1].view = channelLabel2;
 

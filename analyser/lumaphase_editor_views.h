@@ -1,73 +1,40 @@
-// The views an open analyser editor gives its effect: the effect's view interface over
-// the editor's goniometer, bar meters, held-peak readouts and channel labels. The editor
-// attaches its views in open, before the effect may reach them, and the effect reaches
-// them only while the editor is open.
+// The views an open analyser editor gives its effect: the goniometer, the bar meters, the
+// held-peak readouts and the channel labels, reached by the effect's steps directly (the
+// views are final classes, so every setter is an inline store). The editor attaches its
+// views in open, before the effect may reach them, and the effect reaches them only while
+// the editor is open.
 #pragma once
 
 #include "analyser/goniometer_view.h"
-#include "analyser/lumaphase_views.h"
+#include "analyser/lumaphase_hand_over.h"
 #include "analyser/peak_bar_meter.h"
 #include "kit/param_display.h"
 
-class GoniometerLink : public GoniometerScreen {
-  public:
-    GoniometerView* view = nullptr;
-
-    void setPoints(const TracePoint* points, int count) override { view->setPoints(points, count); }
-    void setHoldMode(float value) override { view->setHoldMode(value); }
-    void setValue(float value) override { view->setValue(value); }
-    int readyCount() const override { return view->readyCount; }
-    void clearOnNextDraw() override { view->clearOnNextDraw(); }
-};
-
-class MeterLink : public LevelMeterScreen {
-  public:
-    PeakBarMeter* view = nullptr;
-
-    void setPeak(float value) override { view->setPeak(value); }
-    void setHold(float value) override { view->setHold(value); }
-    void setValue(float value) override { view->setValue(value); }
-    void reset() override { view->reset(); }
-};
-
-class ReadoutLink : public PeakReadout {
+// A channel label takes the effect's colours.
+class LabelLink {
   public:
     CParamDisplay* view = nullptr;
 
-    void setValue(float value) override { view->setValue(value); }
-};
-
-class LabelLink : public ChannelLabel {
-  public:
-    CParamDisplay* view = nullptr;
-
-    void setFontColor(ViewColour colour) override {
+    void setFontColor(ViewColour colour) {
         view->setFontColor(CColor{colour.red, colour.green, colour.blue, 0});
     }
 };
 
-class LumaphaseEditorViews : public LumaphaseViews {
+class LumaphaseEditorViews final : public LumaphaseViewsOf<LumaphaseEditorViews> {
   public:
     // A goniometer without its graticule, or a meter without its lit bitmap, is left out:
     // it could show nothing.
-    GoniometerScreen* goniometer() override { return hasGoniometer ? &screenLink : nullptr; }
-    LevelMeterScreen* meter(int index) override {
-        return isMeter(index) && hasMeter[index] ? &meterLinks[index] : nullptr;
-    }
-    PeakReadout* heldPeakReadout(int index) override {
-        return isMeter(index) && readoutLinks[index].view ? &readoutLinks[index] : nullptr;
-    }
-    ChannelLabel* channelLabel(int index) override {
-        return isMeter(index) && labelLinks[index].view ? &labelLinks[index] : nullptr;
+    GoniometerView* goniometer() { return hasGoniometer ? screen : nullptr; }
+    PeakBarMeter* meter(int index) { return hasMeter[index] ? meters[index] : nullptr; }
+    CParamDisplay* heldPeakReadout(int index) { return readouts[index]; }
+    LabelLink* channelLabel(int index) {
+        return labelLinks[index].view ? &labelLinks[index] : nullptr;
     }
 
-    GoniometerLink screenLink;
-    MeterLink meterLinks[kMeters];
-    ReadoutLink readoutLinks[kMeters];
+    GoniometerView* screen = nullptr;
+    PeakBarMeter* meters[kMeters] = {nullptr, nullptr};
+    CParamDisplay* readouts[kMeters] = {nullptr, nullptr};
     LabelLink labelLinks[kMeters];
     bool hasGoniometer = false;
     bool hasMeter[kMeters] = {false, false};
-
-  private:
-    static bool isMeter(int index) { return index >= 0 && index < kMeters; }
 };

@@ -8,21 +8,8 @@
 
 namespace {
 
-// Without a view taking traces, the trace slots move on for this many blocks after the
-// last hand-over and then stand still, processing overwriting the same buffer.
-constexpr int32_t kTraceAdvanceBlocks = 20;
-
-// The goniometer's history is filled with the cleared trace after a hold clearing (nine
-// times) and after a reset (ten times).
-constexpr int kClearedTracesOnHold = 9;
-constexpr int kClearedTracesOnReset = 10;
-
 inline float mean(float sum, VstInt32 frames) {
     return static_cast<float>(static_cast<double>(sum) / frames);
-}
-
-inline float root(float value) {
-    return static_cast<float>(std::sqrt(static_cast<double>(value)));
 }
 
 }  // namespace
@@ -46,7 +33,8 @@ void LumaphaseEffect::deriveWorkingValues(VstInt32 index, float value) {
             break;
         case kHold:
             holdOn = value;
-            if (value >= 0.5f) clearTraces();
+            if (value >= 0.5f)
+                withOpenViews([this](LumaphaseViews& open) { open.clearForHold(*this); });
             break;
         case kStereoMode:
             stereoMode = value;
@@ -89,42 +77,10 @@ void LumaphaseEffect::suspend() {
     traceAdvanceCount = 0;
     restartRings();
     traceRing.clear();
-    withOpenViews([this](LumaphaseViews& open) { resetViews(open); });
+    withOpenViews([this](LumaphaseViews& open) { open.reset(*this); });
     autoEnvelope = 0.0f;
     meterSeries.clear();
     meanLeft = meanRight = meanSum = meanDifference = 0.0f;
-}
-
-// Hold switched on empties the goniometer picture: the traces and the view's history.
-void LumaphaseEffect::clearTraces() {
-    withOpenViews([this](LumaphaseViews& open) {
-        GoniometerScreen* screen = open.goniometer();
-        if (!screen) return;
-        traceRing.clear();
-        for (int i = 0; i < kClearedTracesOnHold; ++i)
-            screen->setPoints(traceRing.buffer(traceSlots.readSlot()), kTracePoints);
-        screen->clearOnNextDraw();
-    });
-}
-
-void LumaphaseEffect::resetViews(LumaphaseViews& open) {
-    if (GoniometerScreen* screen = open.goniometer()) {
-        screen->setValue(random.unit());
-        for (int i = 0; i < kClearedTracesOnReset; ++i)
-            screen->setPoints(initialTrace, kTracePoints);
-        screen->clearOnNextDraw();
-        screen->setValue(random.unit());
-    }
-    // A tiny changing value makes each meter redraw once, empty.
-    for (int i = 0; i < LumaphaseViews::kMeters; ++i)
-        if (LevelMeterScreen* meter = open.meter(i)) {
-            meter->reset();
-            meter->setValue(static_cast<float>(random.rand() / 32767.0 * 0.001));
-        }
-    for (int i = 0; i < LumaphaseViews::kMeters; ++i)
-        if (PeakReadout* readout = open.heldPeakReadout(i)) readout->setValue(0.0f);
-    for (int i = 0; i < LumaphaseViews::kMeters; ++i)
-        if (ChannelLabel* label = open.channelLabel(i)) label->setFontColor(kLabelColour);
 }
 
 void LumaphaseEffect::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
@@ -170,40 +126,6 @@ void LumaphaseEffect::measure(const BlockLevels& sums, const BlockLevels& peaks,
         const bool sideMid = truncateToInt(static_cast<double>(stereoMode) + 0.5) != 0;
         meterSeries.store(meterSlots.writeSlot(), meterInputsFor(means, peaks, sideMid), !sideMid);
     }
-    withOpenViews([&](LumaphaseViews& open) { handOver(open, blockRandom); });
+    withOpenViews([&](LumaphaseViews& open) { open.showBlock(*this, blockRandom); });
     meterSlots.advance();
-}
-
-// The values measured latencyBlocks ago go to the views, as the host now plays them.
-void LumaphaseEffect::handOver(LumaphaseViews& open, float blockRandom) {
-    if (GoniometerScreen* screen = open.goniometer()) {
-        if (screen->readyCount() != 0) {
-            screen->setPoints(traceRing.buffer(traceSlots.readSlot()), kTracePoints);
-            screen->setHoldMode(holdOn);
-            screen->setValue(blockRandom);
-            traceAdvanceCount = 0;
-        }
-        if (traceAdvanceCount < kTraceAdvanceBlocks) {
-            traceSlots.advance();
-            traceAdvanceCount = traceAdvanceCount + 1;
-        }
-    }
-
-    const int32_t q = meterSlots.readSlot();
-    const MeterSeries& m = meterSeries;
-    const float peakBar[] = {m.barPeak1[q], m.barPeak2[q]};
-    const float meanBar[] = {m.barMean1[q], m.barMean2[q]};
-    const float heldPeak[] = {m.heldPeak1[q], m.heldPeak2[q]};
-    for (int i = 0; i < LumaphaseViews::kMeters; ++i)
-        if (LevelMeterScreen* meter = open.meter(i)) {
-            meter->setPeak(peakBar[i]);
-            meter->setHold(root(heldPeak[i]));
-            meter->setValue(meanBar[i]);
-        }
-    for (int i = 0; i < LumaphaseViews::kMeters; ++i)
-        if (PeakReadout* readout = open.heldPeakReadout(i)) readout->setValue(heldPeak[i]);
-    // The labels double as overload lamps.
-    for (int i = 0; i < LumaphaseViews::kMeters; ++i)
-        if (ChannelLabel* label = open.channelLabel(i))
-            label->setFontColor(heldPeak[i] > 1.0f ? kOverloadColour : kLabelColour);
 }

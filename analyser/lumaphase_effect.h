@@ -28,6 +28,9 @@ class LumaphaseEffect : public EffectFrame<LumaphaseProgram> {
     // The editor registers its views here once, for the effect's whole life; processing
     // reaches them only while an editor exists, through the editorOpen hand-over.
     void setViews(LumaphaseViews* editorViews) { views = editorViews; }
+    // The steps on the views, run by a set of views over itself (lumaphase_hand_over.h).
+    template <class Set>
+    friend class LumaphaseViewsOf;
 
     // The goniometer's zoom, 1 to 64; the editor shows half of it in dB.
     float getLevelGain() const { return levelGain; }
@@ -50,15 +53,26 @@ class LumaphaseEffect : public EffectFrame<LumaphaseProgram> {
     void deriveWorkingValues(VstInt32 index, float value) override;
 
   private:
+    // Without a view taking traces, the trace slots move on for this many blocks after the
+    // last hand-over and then stand still, processing overwriting the same buffer.
+    static constexpr int32_t kTraceAdvanceBlocks = 20;
+    // The goniometer's history is filled with the cleared trace after a hold clearing (nine
+    // times) and after a reset (ten times).
+    static constexpr int kClearedTracesOnHold = 9;
+    static constexpr int kClearedTracesOnReset = 10;
+
     void run(float** inputs, float** outputs, VstInt32 frames, bool accumulate);
     void measure(const BlockLevels& sums, const BlockLevels& peaks, VstInt32 frames);
     // Runs work on the registered views if the editor is open; the editor's close waits
     // for it to finish before it destroys them.
     template <class Work>
     void withOpenViews(Work work);
-    void handOver(LumaphaseViews& open, float blockRandom);
-    void clearTraces();
-    void resetViews(LumaphaseViews& open);
+    template <class Views>
+    void handOver(Views& open, float blockRandom);
+    template <class Views>
+    void resetViews(Views& open);
+    template <class Views>
+    void clearHeldTraces(Views& open);
     void restartRings();
 
     // Working values, derived in setParameter.

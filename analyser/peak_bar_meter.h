@@ -10,7 +10,7 @@
 #include "frame/relaxed.h"
 #include "kit/vu_meter.h"
 
-class PeakBarMeter : public CVuMeter {
+class PeakBarMeter final : public CVuMeter {
   public:
     // The meter holds a reference on each bitmap; ledCount LEDs over the height.
     PeakBarMeter(const CRect& size, CBitmap* onImage, CBitmap* offImage, CBitmap* peakImage,

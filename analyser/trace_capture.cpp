@@ -28,6 +28,19 @@ inline __m128d pairOf(const float* samples, int32_t first, int32_t stride) {
         _mm_unpacklo_ps(_mm_load_ss(samples + first), _mm_load_ss(samples + first + stride)));
 }
 
+// Two points from their x and y lanes interleaved (x0, y0, x1, y1), each in one store.
+inline void storePoints(TracePoint& first, TracePoint& second, __m128i xy) {
+#if defined(__x86_64__)
+    first.setPacked(static_cast<uint64_t>(_mm_cvtsi128_si64(xy)));
+    second.setPacked(static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(xy, xy))));
+#else
+    alignas(16) uint64_t lanes[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), xy);
+    first.setPacked(lanes[0]);
+    second.setPacked(lanes[1]);
+#endif
+}
+
 void captureBase(TracePoint* points, const float* left, const float* right, TraceLayout layout,
                  double scale) {
     const __m128d pairScale = _mm_set1_pd(scale), negatedScale = _mm_set1_pd(-scale);
@@ -41,10 +54,7 @@ void captureBase(TracePoint* points, const float* left, const float* right, Trac
         const __m128i y =
             pairCoordinates(_mm_mul_pd(_mm_add_pd(l, r), negatedScale), kTraceTop, kTraceBottom);
         TracePoint* pair = points + kTracePoints - 2 - k;  // the second point, then the first
-        pair[1].x = _mm_cvtsi128_si32(x);
-        pair[1].y = _mm_cvtsi128_si32(y);
-        pair[0].x = _mm_cvtsi128_si32(_mm_srli_si128(x, 4));
-        pair[0].y = _mm_cvtsi128_si32(_mm_srli_si128(y, 4));
+        storePoints(pair[1], pair[0], _mm_unpacklo_epi32(x, y));
     }
 }
 
@@ -74,14 +84,8 @@ KIV_TARGET_AVX2 void captureAvx2(TracePoint* points, const float* left, const fl
         const __m128i y = quadCoordinates(_mm256_mul_pd(_mm256_add_pd(l, r), negatedScale),
                                           kTraceTop, kTraceBottom);
         TracePoint* quad = points + kTracePoints - 4 - k;  // the fourth point first
-        quad[3].x = _mm_cvtsi128_si32(x);
-        quad[3].y = _mm_cvtsi128_si32(y);
-        quad[2].x = _mm_extract_epi32(x, 1);
-        quad[2].y = _mm_extract_epi32(y, 1);
-        quad[1].x = _mm_extract_epi32(x, 2);
-        quad[1].y = _mm_extract_epi32(y, 2);
-        quad[0].x = _mm_extract_epi32(x, 3);
-        quad[0].y = _mm_extract_epi32(y, 3);
+        storePoints(quad[3], quad[2], _mm_unpacklo_epi32(x, y));
+        storePoints(quad[1], quad[0], _mm_unpackhi_epi32(x, y));
     }
 }
 #endif
@@ -133,8 +137,8 @@ void captureTrace(TracePoint* points, const float* left, const float* right,
     for (int32_t k = layout.count - layout.count % lanes; k < layout.count; ++k) {
         const int32_t f = layout.step + k * stride;
         const double l = left[f], r = right[f];
-        TracePoint& point = points[kTracePoints - 1 - k];
-        point.x = traceCoordinate((r - l) * scale, kTraceLeft, kTraceRight);
-        point.y = traceCoordinate(-(l + r) * scale, kTraceTop, kTraceBottom);
+        points[kTracePoints - 1 - k].set(
+            traceCoordinate((r - l) * scale, kTraceLeft, kTraceRight),
+            traceCoordinate(-(l + r) * scale, kTraceTop, kTraceBottom));
     }
 }

@@ -12,10 +12,7 @@ struct TraceRing {
     // Every point of every buffer back to the centre.
     void clear() {
         for (auto& trace : buffers)
-            for (auto& point : trace) {
-                point.x = 0;
-                point.y = 0;
-            }
+            for (auto& point : trace) point.set(0, 0);
     }
 
     TracePoint buffers[kRingSlots][kTracePoints];

@@ -11,12 +11,6 @@ void CParamDisplay::setFont(CFont newFont) {
     setDirty();
 }
 
-void CParamDisplay::setFontColor(const CColor& color) {
-    if (fontColor.load() == color) return;
-    fontColor = color;
-    setDirty();
-}
-
 void CParamDisplay::setBackColor(const CColor& color) {
     backColor = color;
     setDirty();

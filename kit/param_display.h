@@ -5,7 +5,7 @@
 #include "kit/control.h"
 #include "kit/font.h"
 
-class CParamDisplay : public CControl {
+class CParamDisplay final : public CControl {
   public:
     // Writes the text of value into a cleared 256-byte buffer.
     typedef void (*StringConvert)(float value, char* string);
@@ -17,7 +17,11 @@ class CParamDisplay : public CControl {
     void setFont(CFont newFont);
     CFont getFont() const { return font; }
     // Any thread may change the colour; the display redraws at the next update.
-    void setFontColor(const CColor& color);
+    void setFontColor(const CColor& color) {
+        if (fontColor.load() == color) return;
+        fontColor = color;
+        setDirty();
+    }
     CColor getFontColor() const { return fontColor; }
     // The fill behind the text when there is no background bitmap.
     void setBackColor(const CColor& color);

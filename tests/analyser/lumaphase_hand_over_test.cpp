@@ -31,7 +31,7 @@ bool allCleared(const LumaphaseEffect& effect) {
     for (int slot = 0; slot < 64; ++slot)
         for (int i = 0; i < kTracePoints; ++i) {
             const TracePoint& point = effect.traces().buffer(slot)[i];
-            if (point.x != 0 || point.y != 0) return false;
+            if (point.x() != 0 || point.y() != 0) return false;
         }
     return true;
 }
@@ -63,7 +63,7 @@ TEST(LumaphaseHandOver, AGoniometerTakingNoTracesStopsTheTraceSlotsAfterTwentyBl
     LumaphaseEffect& effect = analyser.effect;
     analyser.feed(0.1f, 0.1f);  // handed over: the slots move on
     EXPECT_EQ(effect.traceReadSlot(), 1);
-    analyser.views.ready = 0;
+    analyser.views.screen.readyCount = 0;
     analyser.views.calls.clear();
     analyser.feed(0.1f, 0.1f, 40);
     EXPECT_TRUE(analyser.views.callsTo("goniometer.setPoints").empty());
@@ -76,9 +76,9 @@ TEST(LumaphaseHandOver, AGoniometerTakingNoTracesStopsTheTraceSlotsAfterTwentyBl
     // Standing still, processing writes the same buffer every block.
     const TracePoint* writing = effect.traces().buffer(effect.traceWriteSlot());
     analyser.feed(0.5f, 0.5f);
-    EXPECT_EQ(writing[127].y, -59);
+    EXPECT_EQ(writing[127].y(), -59);
 
-    analyser.views.ready = 1;
+    analyser.views.screen.readyCount = 1;
     analyser.views.calls.clear();
     analyser.feed(0.1f, 0.1f);
     const auto handed = analyser.views.callsTo("goniometer.setPoints");

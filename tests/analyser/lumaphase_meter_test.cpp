@@ -213,10 +213,10 @@ TEST_P(LumaphaseDisplayDelay, ABurstShowsLatencyBlocksLater) {
         if (k == c.blocks) {
             EXPECT_EQ(peak, std::sqrt(0.5f)) << "block k + " << k;
             EXPECT_EQ(traces[0].points, burstTrace) << "the burst's trace, block k + " << k;
-            EXPECT_NE(traces[0].points[127].y, 0);
+            EXPECT_NE(traces[0].points[127].y(), 0);
         } else if (k < c.blocks) {
             ASSERT_EQ(peak, 0.0f) << "block k + " << k;
-            ASSERT_EQ(traces[0].points[127].y, 0) << "block k + " << k;
+            ASSERT_EQ(traces[0].points[127].y(), 0) << "block k + " << k;
         }
     }
 }

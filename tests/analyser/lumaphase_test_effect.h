@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analyser/lumaphase_effect_with_editor.h"
+#include "analyser/lumaphase_hand_over.h"
 #include "tests/support/direct_host.h"
 #include "tests/support/test_host.h"
 
@@ -19,13 +20,41 @@ struct ViewCall {
     ViewColour colour = {0, 0, 0};
 };
 
-class RecordingViews : public LumaphaseViews {
+class RecordingViews : public LumaphaseViewsOf<RecordingViews> {
   public:
+    struct Screen {
+        RecordingViews* log;
+        int readyCount = 1;
+        void setPoints(const TracePoint* points, int count);
+        void setHoldMode(float value);
+        void setValue(float value);
+        void clearOnNextDraw();
+    };
+    struct Meter {
+        RecordingViews* log;
+        std::string name;
+        void setPeak(float value);
+        void setHold(float value);
+        void setValue(float value);
+        void reset();
+    };
+    struct Readout {
+        RecordingViews* log;
+        std::string name;
+        void setValue(float value);
+    };
+    struct Label {
+        RecordingViews* log;
+        std::string name;
+        void setFontColor(ViewColour colour);
+    };
+
     RecordingViews();
-    GoniometerScreen* goniometer() override { return hasGoniometer ? &screen : nullptr; }
-    LevelMeterScreen* meter(int index) override { return hasMeters ? &meters[index] : nullptr; }
-    PeakReadout* heldPeakReadout(int index) override { return &readouts[index]; }
-    ChannelLabel* channelLabel(int index) override { return &labels[index]; }
+    // Virtual, so that a test's views can act inside a hand-over.
+    virtual Screen* goniometer() { return hasGoniometer ? &screen : nullptr; }
+    virtual Meter* meter(int index) { return hasMeters ? &meters[index] : nullptr; }
+    virtual Readout* heldPeakReadout(int index) { return &readouts[index]; }
+    virtual Label* channelLabel(int index) { return &labels[index]; }
 
     std::vector<std::string> operations() const;
     std::vector<ViewCall> callsTo(const std::string& operation) const;
@@ -33,39 +62,11 @@ class RecordingViews : public LumaphaseViews {
     float last(const std::string& operation) const;
 
     std::vector<ViewCall> calls;
-    int ready = 1;  // what the goniometer answers as its readyCount
+    Screen screen;  // its readyCount is what a test sets
     bool hasGoniometer = true;
     bool hasMeters = true;
 
   private:
-    struct Screen : GoniometerScreen {
-        RecordingViews* log;
-        void setPoints(const TracePoint* points, int count) override;
-        void setHoldMode(float value) override;
-        void setValue(float value) override;
-        int readyCount() const override { return log->ready; }
-        void clearOnNextDraw() override;
-    };
-    struct Meter : LevelMeterScreen {
-        RecordingViews* log;
-        std::string name;
-        void setPeak(float value) override;
-        void setHold(float value) override;
-        void setValue(float value) override;
-        void reset() override;
-    };
-    struct Readout : PeakReadout {
-        RecordingViews* log;
-        std::string name;
-        void setValue(float value) override;
-    };
-    struct Label : ChannelLabel {
-        RecordingViews* log;
-        std::string name;
-        void setFontColor(ViewColour colour) override;
-    };
-
-    Screen screen;
     Meter meters[kMeters];
     Readout readouts[kMeters];
     Label labels[kMeters];

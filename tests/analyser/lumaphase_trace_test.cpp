@@ -72,8 +72,8 @@ TEST_P(LumaphaseTraceBlocks, TakeEvenlySpacedFramesFromTheLastIndexDown) {
         const bool taken = j < c.points;
         const int frame = c.step + j * (c.step + 1);
         const CodedPoint want = taken ? codedPoint(frame) : codedPoint(20000 + 2 + j * 3);
-        ASSERT_EQ(trace[index].x, want.x) << "index " << index << (taken ? "" : " (earlier)");
-        ASSERT_EQ(trace[index].y, want.y) << "index " << index << (taken ? "" : " (earlier)");
+        ASSERT_EQ(trace[index].x(), want.x) << "index " << index << (taken ? "" : " (earlier)");
+        ASSERT_EQ(trace[index].y(), want.y) << "index " << index << (taken ? "" : " (earlier)");
     }
 }
 
@@ -123,10 +123,10 @@ TEST_P(LumaphaseTracePoints, LieWhereSideAndMidPutThem) {
     effect.processReplacing(in.channels(), out.channels(), 64);
     const TracePoint* trace = effect.traces().buffer(effect.traceWriteSlot());
     for (int index : {127, 64}) {
-        EXPECT_EQ(trace[index].x, c.x) << "index " << index;
-        EXPECT_EQ(trace[index].y, c.y) << "index " << index;
+        EXPECT_EQ(trace[index].x(), c.x) << "index " << index;
+        EXPECT_EQ(trace[index].y(), c.y) << "index " << index;
     }
-    EXPECT_EQ(trace[63].x, 0) << "64 frames give 64 points";
+    EXPECT_EQ(trace[63].x(), 0) << "64 frames give 64 points";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LumaphaseTracePoints, testing::ValuesIn(pointCases),

@@ -29,7 +29,7 @@ class ClosingViews : public RecordingViews {
   public:
     explicit ClosingViews(LumaphaseEffect*& owner) : effect(owner) {}
 
-    LevelMeterScreen* meter(int index) override {
+    Meter* meter(int index) override {
         if (!closer.joinable()) {
             closer = std::thread([this] {
                 effect->editorOpen.close();

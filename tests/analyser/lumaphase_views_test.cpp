@@ -21,8 +21,7 @@ struct Trace {
     static Trace segment(int32_t y, int32_t fromX = -5, int32_t toX = 5) {
         Trace trace;
         for (int i = 0; i < kTracePoints; ++i) {
-            trace.points[i].x = i == 0 ? fromX : toX;
-            trace.points[i].y = y;
+            trace.points[i].set(i == 0 ? fromX : toX, y);
         }
         return trace;
     }
@@ -57,10 +56,7 @@ TEST_F(GoniometerScreenTest, EightTracesFadeFromTheOldestToTheNewestDrawnOnTop) 
     Trace traces[9];
     for (int i = 0; i < 8; ++i) traces[i] = Trace::segment(-40 + 10 * i);
     traces[8] = Trace::segment(-35);
-    for (int i = 0; i < kTracePoints; ++i) {
-        traces[8].points[i].x = 0;
-        traces[8].points[i].y = i == 0 ? -35 : -25;
-    }
+    for (int i = 0; i < kTracePoints; ++i) traces[8].points[i].set(0, i == 0 ? -35 : -25);
     for (int i = 0; i < 9; ++i) screen().setPoints(traces[i].points, kTracePoints);
     redraw();
     const uint32_t colours[8] = {kNewest,  kSecondNewest, 0x1cd71c, 0x28be28,
@@ -74,12 +70,9 @@ TEST_F(GoniometerScreenTest, EightTracesFadeFromTheOldestToTheNewestDrawnOnTop) 
 
 TEST_F(GoniometerScreenTest, PointsLandAroundTheCentreAtTheEdgesOfThePicture) {
     Trace corners = Trace::segment(0);
-    corners.points[0].x = -85;
-    corners.points[0].y = -76;
-    for (int i = 1; i < kTracePoints; ++i) {
-        corners.points[i].x = i % 2 ? 83 : -85;
-        corners.points[i].y = i % 2 ? 76 : -76;
-    }
+    corners.points[0].set(-85, -76);
+    for (int i = 1; i < kTracePoints; ++i)
+        corners.points[i].set(i % 2 ? 83 : -85, i % 2 ? 76 : -76);
     show(corners);
     EXPECT_EQ(picturePixel(3, 3), kNewest);
     EXPECT_EQ(picturePixel(171, 155), kNewest);

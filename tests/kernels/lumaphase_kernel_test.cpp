@@ -178,8 +178,8 @@ void referenceTrace(TracePoint* points, const float* left, const float* right, i
         countdown = step;
         if (index < 0) continue;
         const double l = left[i], r = right[i];
-        points[index].x = traceCoordinate((r - l) * scale, kTraceLeft, kTraceRight);
-        points[index].y = traceCoordinate(-(l + r) * scale, kTraceTop, kTraceBottom);
+        points[index].set(traceCoordinate((r - l) * scale, kTraceLeft, kTraceRight),
+                          traceCoordinate(-(l + r) * scale, kTraceTop, kTraceBottom));
         --index;
     }
 }
@@ -199,16 +199,16 @@ TEST(LumaphaseKernel, TakesTheTraceAsTheFrameLoopDoes) {
                     // Points a short block does not reach keep what they held.
                     TracePoint want[kTracePoints], got[kTracePoints];
                     for (int i = 0; i < kTracePoints; ++i) {
-                        want[i].x = got[i].x = 1000 + i;
-                        want[i].y = got[i].y = -1000 - i;
+                        want[i].set(1000 + i, -1000 - i);
+                        got[i].set(1000 + i, -1000 - i);
                     }
                     referenceTrace(want, signal.left.data(), signal.right.data(), frames, gain);
                     const TraceLayout layout = traceLayoutFor(frames);
                     EXPECT_EQ(layout.frames, frames);
                     captureTrace(got, signal.left.data(), signal.right.data(), layout, gain);
                     for (int i = 0; i < kTracePoints; ++i) {
-                        ASSERT_EQ(got[i].x, want[i].x) << "point " << i;
-                        ASSERT_EQ(got[i].y, want[i].y) << "point " << i;
+                        ASSERT_EQ(got[i].x(), want[i].x()) << "point " << i;
+                        ASSERT_EQ(got[i].y(), want[i].y()) << "point " << i;
                     }
                 }
     }
@@ -234,8 +234,8 @@ TEST(LumaphaseKernel, TracePointsOnPixelAndPictureEdges) {
         referenceTrace(want, left.data(), right.data(), frames, 1.0f);
         captureTrace(got, left.data(), right.data(), traceLayoutFor(frames), 1.0f);
         for (int i = 0; i < kTracePoints; ++i) {
-            ASSERT_EQ(got[i].x, want[i].x) << simdLevelName(level) << ", point " << i;
-            ASSERT_EQ(got[i].y, want[i].y) << simdLevelName(level) << ", point " << i;
+            ASSERT_EQ(got[i].x(), want[i].x()) << simdLevelName(level) << ", point " << i;
+            ASSERT_EQ(got[i].y(), want[i].y()) << simdLevelName(level) << ", point " << i;
         }
     }
 }
