@@ -65,27 +65,56 @@ KIV_TARGET_AVX2 inline __m128i quadCoordinates(__m256d pixels, double lowest, do
     return _mm256_cvttpd_epi32(_mm256_and_pd(held, _mm256_cmp_pd(pixels, pixels, _CMP_ORD_Q)));
 }
 
-// Blocks of up to 194 frames take every frame: their samples are loaded as they lie.
+// Blocks of up to 193 frames take every frame: their samples are loaded as they lie.
 KIV_TARGET_AVX2 inline __m256d quadOf(const float* samples, int32_t first, int32_t stride) {
     const float* s = samples + first;
     if (stride == 1) return _mm256_cvtps_pd(_mm_loadu_ps(s));
     return _mm256_cvtps_pd(_mm_setr_ps(s[0], s[stride], s[2 * stride], s[3 * stride]));
 }
 
+// Four points from their samples in double lanes, lane i holding point n_i of a group
+// whose point n goes to first[-n] (points fill the buffer from its end down).
+template <int n0, int n1, int n2, int n3>
+KIV_TARGET_AVX2 inline void storeQuad(TracePoint* first, __m256d l, __m256d r, __m256d scale,
+                                      __m256d negatedScale) {
+    const __m128i x =
+        quadCoordinates(_mm256_mul_pd(_mm256_sub_pd(r, l), scale), kTraceLeft, kTraceRight);
+    const __m128i y =
+        quadCoordinates(_mm256_mul_pd(_mm256_add_pd(l, r), negatedScale), kTraceTop, kTraceBottom);
+    storePoints(first[-n0], first[-n1], _mm_unpacklo_epi32(x, y));
+    storePoints(first[-n2], first[-n3], _mm_unpackhi_epi32(x, y));
+}
+
+// Blocks of 454 to 583 frames, 512 among them, take the last of every four frames: eight
+// points from four vectors of eight frames, picked by three shuffles rather than loaded one
+// by one. The low half holds points 0, 2, 4 and 6, the high half 1, 3, 5 and 7.
+KIV_TARGET_AVX2 inline __m256 everyFourth(const float* s) {
+    const __m256 ab = _mm256_shuffle_ps(_mm256_loadu_ps(s), _mm256_loadu_ps(s + 8), 0xFF);
+    const __m256 cd = _mm256_shuffle_ps(_mm256_loadu_ps(s + 16), _mm256_loadu_ps(s + 24), 0xFF);
+    return _mm256_shuffle_ps(ab, cd, 0x88);
+}
+
 KIV_TARGET_AVX2 void captureAvx2(TracePoint* points, const float* left, const float* right,
                                  TraceLayout layout, double scale) {
     const __m256d quadScale = _mm256_set1_pd(scale), negatedScale = _mm256_set1_pd(-scale);
     const int32_t stride = layout.step + 1;
-    for (int32_t k = 0; k + 4 <= layout.count; k += 4) {
+    int32_t k = 0;
+    if (stride == 4) {
+        for (; k + 8 <= layout.count; k += 8) {
+            const __m256 l = everyFourth(left + 4 * k), r = everyFourth(right + 4 * k);
+            TracePoint* first = points + kTracePoints - 1 - k;
+            storeQuad<0, 2, 4, 6>(first, _mm256_cvtps_pd(_mm256_castps256_ps128(l)),
+                                  _mm256_cvtps_pd(_mm256_castps256_ps128(r)), quadScale,
+                                  negatedScale);
+            storeQuad<1, 3, 5, 7>(first, _mm256_cvtps_pd(_mm256_extractf128_ps(l, 1)),
+                                  _mm256_cvtps_pd(_mm256_extractf128_ps(r, 1)), quadScale,
+                                  negatedScale);
+        }
+    }
+    for (; k + 4 <= layout.count; k += 4) {
         const int32_t f = layout.step + k * stride;
-        const __m256d l = quadOf(left, f, stride), r = quadOf(right, f, stride);
-        const __m128i x =
-            quadCoordinates(_mm256_mul_pd(_mm256_sub_pd(r, l), quadScale), kTraceLeft, kTraceRight);
-        const __m128i y = quadCoordinates(_mm256_mul_pd(_mm256_add_pd(l, r), negatedScale),
-                                          kTraceTop, kTraceBottom);
-        TracePoint* quad = points + kTracePoints - 4 - k;  // the fourth point first
-        storePoints(quad[3], quad[2], _mm_unpacklo_epi32(x, y));
-        storePoints(quad[1], quad[0], _mm_unpackhi_epi32(x, y));
+        storeQuad<0, 1, 2, 3>(points + kTracePoints - 1 - k, quadOf(left, f, stride),
+                              quadOf(right, f, stride), quadScale, negatedScale);
     }
 }
 #endif

@@ -21,8 +21,9 @@ namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-const int blockLengths[] = {1,   3,   7,   8,   9,   31,  32,   33,   63,   64,   65,   100,  129,
-                            130, 194, 195, 441, 512, 513, 1000, 1023, 4096, 4099, 8192, 16384};
+const int blockLengths[] = {1,   3,   7,   8,    9,    31,   32,   33,   63,
+                            64,  65,  100, 129,  130,  194,  195,  441,  454,
+                            512, 513, 583, 1000, 1023, 4096, 4099, 8192, 16384};
 
 struct Signal {
     const char* name;
