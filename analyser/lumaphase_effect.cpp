@@ -124,7 +124,7 @@ void LumaphaseEffect::measure(const BlockLevels& sums, const BlockLevels& peaks,
     // The meter series follow only while someone looks: the next open resets them anyway.
     if (editorOpen == 1) {
         const bool sideMid = truncateToInt(static_cast<double>(stereoMode) + 0.5) != 0;
-        meterSeries.store(meterSlots.writeSlot(), meterInputsFor(means, peaks, sideMid), !sideMid);
+        meterSeries.store(meterSlots.writeSlot(), means, peaks, sideMid);
     }
     withOpenViews([&](LumaphaseViews& open) { open.showBlock(*this, blockRandom); });
     meterSlots.advance();

@@ -23,9 +23,15 @@ void clearRing(Relaxed<float> (&ring)[kRingSlots]) {
     for (auto& value : ring) value = 0.0f;
 }
 
-}  // namespace
+// A block's new values for meter 1 (left, or side) and meter 2 (right, or mid).
+struct MeterInputs {
+    float mean1, mean2;
+    float peak1, peak2;
+    float held1, held2;
+};
 
-MeterInputs meterInputsFor(const BlockLevels& means, const BlockLevels& peaks, bool sideMid) {
+inline MeterInputs meterInputsFor(const BlockLevels& means, const BlockLevels& peaks,
+                                  bool sideMid) {
     if (sideMid)
         return MeterInputs{rootOfHalf(means.difference), rootOfHalf(means.sum),
                            rootOfHalf(peaks.difference), rootOfHalf(peaks.sum),
@@ -34,7 +40,7 @@ MeterInputs meterInputsFor(const BlockLevels& means, const BlockLevels& peaks, b
                        root(peaks.right), peaks.left,        peaks.right};
 }
 
-float barAfter(float previous, float value, bool halfWay) {
+inline float barAfter(float previous, float value, bool halfWay) {
     const double p = previous;
     float next;
     if (p < value && std::isfinite(value))
@@ -44,7 +50,7 @@ float barAfter(float previous, float value, bool halfWay) {
     return next >= 0.0f ? next : 0.0f;
 }
 
-float heldPeakAfter(float previousHeld, float peak, Relaxed<int32_t>& blocksHeld) {
+inline float heldPeakAfter(float previousHeld, float peak, Relaxed<int32_t>& blocksHeld) {
     if (peak > previousHeld || blocksHeld > kHeldBlocks) {
         blocksHeld = 0;
         return peak;
@@ -53,7 +59,13 @@ float heldPeakAfter(float previousHeld, float peak, Relaxed<int32_t>& blocksHeld
     return previousHeld;
 }
 
-void MeterSeries::store(int32_t slot, const MeterInputs& in, bool meanRisesHalfWay) {
+}  // namespace
+
+// The inputs and both rules in one function, so that the block's values stay in registers.
+void MeterSeries::store(int32_t slot, const BlockLevels& means, const BlockLevels& peaks,
+                        bool sideMid) {
+    const MeterInputs in = meterInputsFor(means, peaks, sideMid);
+    const bool meanRisesHalfWay = !sideMid;
     const int32_t w = ringSlot(slot);
     const int32_t p = ringSlot(slot + kRingSlots - 1);
     barMean1[w] = barAfter(barMean1[p], in.mean1, meanRisesHalfWay);

@@ -8,28 +8,15 @@
 #include "analyser/ring_position.h"
 #include "frame/relaxed.h"
 
-// A block's new values for meter 1 (left, or side) and meter 2 (right, or mid). Bars are
-// in bar units, the square root of an amplitude; held peaks are amplitudes.
-struct MeterInputs {
-    float mean1, mean2;
-    float peak1, peak2;
-    float held1, held2;
-};
-
-MeterInputs meterInputsFor(const BlockLevels& means, const BlockLevels& peaks, bool sideMid);
-
-// A bar's next value: it rises to a larger new value (half way there when halfWay),
-// otherwise falls by 0.0125, and never goes below 0. A new value that is not finite
-// gives no rise, so a bar never sticks at infinity and falls back once audio is finite.
-float barAfter(float previous, float value, bool halfWay);
-
-// A held peak stands until a larger peak replaces it or it has been held for 61 blocks
-// after the one it was taken in; then the block's peak replaces it, however small.
-float heldPeakAfter(float previousHeld, float peak, Relaxed<int32_t>& blocksHeld);
-
 struct MeterSeries {
-    // Stores a block's values in slot, following the values of the slot before it.
-    void store(int32_t slot, const MeterInputs& inputs, bool meanRisesHalfWay);
+    // Stores a block's values in slot, following the values of the slot before it: the
+    // bars in bar units (the square root of an amplitude), the held peaks as amplitudes, of
+    // left and right, or of side and mid. A bar rises to a larger new value (meter 1's mean
+    // half way there in LR mode), otherwise falls by 0.0125, and never goes below 0; a new
+    // value that is not finite gives no rise, so a bar never sticks at infinity. A held peak
+    // stands until a larger peak replaces it or it has been held for 61 blocks after the
+    // one it was taken in; then the block's peak replaces it, however small.
+    void store(int32_t slot, const BlockLevels& means, const BlockLevels& peaks, bool sideMid);
     void clear();
 
     Relaxed<float> barMean1[kRingSlots], barMean2[kRingSlots];
