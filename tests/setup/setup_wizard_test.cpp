@@ -22,6 +22,7 @@
 
 #include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
+#include "tests/support/wine_run.h"
 
 extern char** environ;
 
@@ -79,9 +80,7 @@ class Desktop : public testing::Environment {
         ASSERT_GT(length, 0) << "Xvfb did not start";
         number[length] = '\0';
         setenv("DISPLAY", (":" + std::string(number, std::strcspn(number, "\n"))).c_str(), 1);
-        setenv("WINEPREFIX", KIV_WINE_PREFIX, 1);
-        setenv("WINEDEBUG", "-all", 1);
-        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        useWinePrefix(KIV_WINE_PREFIX);
         unsetenv("WAYLAND_DISPLAY");
         for (const char* platform : {"win32", "win64"})
             ASSERT_TRUE(fs::exists(setupProgram(platform)))

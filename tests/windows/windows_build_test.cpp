@@ -17,6 +17,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
+#include "tests/support/wine_run.h"
 
 namespace {
 
@@ -40,30 +41,11 @@ void PrintTo(const Platform& platform, std::ostream* out) {
     *out << platform.name;
 }
 
-// Windows programs end their lines with CR LF.
-std::string withoutCarriageReturns(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    return text;
-}
-
-// Runs kivhost; writes names the file that a successful run makes, if any. Wine now and
-// then (about once in 150 starts) ends a program at once with exit code 0 before it has
-// run: such a run, with nothing printed and no file made, is started again.
+// Runs kivhost; writes names the file that a successful run makes, if any.
 CommandResult kivhost(const Platform& platform, std::vector<std::string> arguments,
                       const std::string& writes = "") {
     arguments.insert(arguments.begin(), platform.kivhost());
-    if (platform.underWine) arguments.insert(arguments.begin(), KIV_WINE);
-    CommandResult result{-1, "", ""};
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        result = runCommand(arguments);
-        const bool notRun = platform.underWine && result.exitCode == 0 && result.out.empty() &&
-                            result.err.empty() &&
-                            (writes.empty() || !std::filesystem::exists(writes));
-        if (!notRun) break;
-    }
-    result.out = withoutCarriageReturns(result.out);
-    result.err = withoutCarriageReturns(result.err);
-    return result;
+    return platform.underWine ? runUnderWine(KIV_WINE, arguments, writes) : runCommand(arguments);
 }
 
 // One Wine prefix in the build tree for the whole run, headless. Its server outlives each
@@ -72,9 +54,7 @@ CommandResult kivhost(const Platform& platform, std::vector<std::string> argumen
 class WineEnvironment : public testing::Environment {
   public:
     void SetUp() override {
-        setenv("WINEPREFIX", KIV_WINE_PREFIX, 1);
-        setenv("WINEDEBUG", "-all", 1);
-        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);  // no .NET or browser engine
+        useWinePrefix(KIV_WINE_PREFIX);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         for (const Platform& platform : kWindows)

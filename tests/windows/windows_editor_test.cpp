@@ -23,6 +23,7 @@
 #include "tests/kit/golden_image.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
+#include "tests/support/wine_run.h"
 
 extern char** environ;
 
@@ -40,27 +41,8 @@ struct Platform {
 const Platform kWin32{"win32", KIV_EDITOR_PROBE32};
 const Platform kWin64{"win64", KIV_EDITOR_PROBE64};
 
-std::string withoutCarriageReturns(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    return text;
-}
-
-// Runs a Windows program. Wine now and then (about once in 150 starts) ends a program at
-// once before it has run: such a run, with nothing printed and no file made, is started
-// again.
 CommandResult wine(const std::vector<std::string>& arguments, const std::string& writes = "") {
-    std::vector<std::string> words = arguments;
-    words.insert(words.begin(), KIV_WINE);
-    CommandResult result{-1, "", ""};
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        result = runCommand(words);
-        const bool notRun = result.exitCode == 0 && result.out.empty() && result.err.empty() &&
-                            (writes.empty() || !std::filesystem::exists(writes));
-        if (!notRun) break;
-    }
-    result.out = withoutCarriageReturns(result.out);
-    result.err = withoutCarriageReturns(result.err);
-    return result;
+    return runUnderWine(KIV_WINE, arguments, writes);
 }
 
 // A virtual screen and a Wine prefix of their own for the whole run.
@@ -71,9 +53,7 @@ class Desktop : public testing::Environment {
         server = XvfbServer::start(error);
         ASSERT_TRUE(server) << error;
         setenv("DISPLAY", server->display().c_str(), 1);
-        setenv("WINEPREFIX", KIV_WINE_PREFIX, 1);
-        setenv("WINEDEBUG", "-all", 1);
-        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);  // no .NET or browser engine
+        useWinePrefix(KIV_WINE_PREFIX);
         unsetenv("WAYLAND_DISPLAY");
         for (const Platform& platform : {kWin32, kWin64})
             ASSERT_TRUE(std::filesystem::exists(platform.folder() + "/kivhost.exe"))
