@@ -183,15 +183,10 @@ KIV_INLINE void passBody(const StereoBlock& block, int frames, BlockLevels& sums
 
 // Four lanes in the base unit, eight with AVX2: a frame takes so few operations that the
 // wider unit nearly halves the loop.
-template <bool accumulate>
-void passBase(const StereoBlock& block, int frames, BlockLevels& sums, BlockLevels& peaks) {
-    passBody<4, accumulate>(block, frames, sums, peaks);
-}
-template <bool accumulate>
-KIV_TARGET_AVX2 void passAvx2(const StereoBlock& block, int frames, BlockLevels& sums,
-                              BlockLevels& peaks) {
-    passBody<8, accumulate>(block, frames, sums, peaks);
-}
+KIV_KERNEL_VARIANTS_OF_WIDTHS(pass, passBody, 4, 8,
+                              (const StereoBlock& block, int frames, BlockLevels& sums,
+                               BlockLevels& peaks),
+                              (block, frames, sums, peaks))
 
 }  // namespace
 

@@ -19,44 +19,16 @@
 
 namespace {
 
-using Floats = LaneTypes<4>::F;
-using Doubles = LaneTypes<4>::D;
-typedef int64_t DoubleBits __attribute__((vector_size(sizeof(Doubles))));
-
+// Four lanes in every unit (VectorPack<4>): the kernel variants take four frames at a time.
 constexpr int kLanes = 4;
 constexpr int kRunFrames = 64;
+using V = VectorPack<kLanes>;
+using Floats = V::F;
+using Doubles = V::D;
+typedef int64_t DoubleBits __attribute__((vector_size(sizeof(Doubles))));
 
-KIV_INLINE Floats load(const float* p) {
-    Floats v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-KIV_INLINE void store(float* p, Floats v) {
-    std::memcpy(p, &v, sizeof v);
-}
-// Lane by lane: GCC makes one conversion of this, but half-width conversions and shuffles of
-// __builtin_convertvector.
-KIV_INLINE Doubles wide(Floats v) {
-    return Doubles{v[0], v[1], v[2], v[3]};
-}
-KIV_INLINE Floats narrow(Doubles v) {
-    return __builtin_convertvector(v, Floats);
-}
-// Every lane the value as it is (adding it to zero would make -0 into +0).
-KIV_INLINE Floats splat(float v) {
-    return Floats{v, v, v, v};
-}
-KIV_INLINE Doubles splat(double v) {
-    return Doubles{v, v, v, v};
-}
 KIV_INLINE Doubles magnitude(Doubles v) {
     return reinterpret_cast<Doubles>(reinterpret_cast<DoubleBits>(v) & 0x7fffffffffffffff);
-}
-
-// processReplacing stores each computed value, process adds it to what the buffer holds.
-template <bool accumulate>
-KIV_INLINE void emit(float* out, Floats value) {
-    store(out, accumulate ? load(out) + value : value);
 }
 
 // The meters' four sums of magnitudes, of output values rounded to float, in double lanes:
@@ -66,7 +38,7 @@ struct MeterSums {
     Doubles sum[2]{}, difference[2]{}, left[2]{}, right[2]{};
 
     KIV_INLINE void add(int set, Floats outL, Floats outR) {
-        const Doubles l = wide(outL), r = wide(outR);
+        const Doubles l = V::wide(outL), r = V::wide(outR);
         sum[set] += magnitude(l + r);
         difference[set] += magnitude(l - r);
         left[set] += magnitude(l);
@@ -76,10 +48,10 @@ struct MeterSums {
     KIV_INLINE void addGroups(const float* outL, const float* outR, int frames) {
         int i = 0;
         for (; i + 2 * kLanes <= frames; i += 2 * kLanes) {
-            add(0, load(outL + i), load(outR + i));
-            add(1, load(outL + i + kLanes), load(outR + i + kLanes));
+            add(0, V::load(outL + i), V::load(outR + i));
+            add(1, V::load(outL + i + kLanes), V::load(outR + i + kLanes));
         }
-        if (i < frames) add(0, load(outL + i), load(outR + i));
+        if (i < frames) add(0, V::load(outL + i), V::load(outR + i));
     }
     static KIV_INLINE double total(const Doubles (&sets)[2]) {
         const Doubles v = sets[0] + sets[1];
@@ -131,37 +103,38 @@ struct MatrixLanes {
     Doubles balanceLeft, centerLeft, balanceRight, centerRight;
 
     explicit MatrixLanes(const BalvettaMatrix& m)
-        : firstGain(splat(m.swap ? m.gainRight : m.gainLeft)),
-          secondGain(splat(m.swap ? m.gainLeft : m.gainRight)),
-          width(splat(m.width)),
+        : firstGain(V::splat(m.swap ? m.gainRight : m.gainLeft)),
+          secondGain(V::splat(m.swap ? m.gainLeft : m.gainRight)),
+          width(V::splatWide(m.width)),
           // The coefficients are floats, and a product of two floats is exact in double, so
           // side x stability x centre rounds as side x (stability x centre).
-          sideLeft(splat(m.stabilityLeft * m.centerRight)),
-          sideRight(splat(m.stabilityRight * m.centerLeft)),
-          balanceLeft(splat(m.balanceLeft)),
-          centerLeft(splat(m.centerLeft)),
-          balanceRight(splat(m.balanceRight)),
-          centerRight(splat(m.centerRight)) {}
+          sideLeft(V::splatWide(m.stabilityLeft * m.centerRight)),
+          sideRight(V::splatWide(m.stabilityRight * m.centerLeft)),
+          balanceLeft(V::splatWide(m.balanceLeft)),
+          centerLeft(V::splatWide(m.centerLeft)),
+          balanceRight(V::splatWide(m.balanceRight)),
+          centerRight(V::splatWide(m.centerRight)) {}
 
     // The first pass: A and B (gain x input, one float operation each), then mid and side.
     KIV_INLINE void midSide(const float* first, const float* second, float* mid,
                             float* side) const {
-        const Doubles a = wide(load(first) * firstGain);
-        const Doubles b = wide(load(second) * secondGain);
-        store(mid, narrow((a + b) * 0.5));
-        store(side, narrow((a - b) * width));
+        const Doubles a = V::wide(V::load(first) * firstGain);
+        const Doubles b = V::wide(V::load(second) * secondGain);
+        V::store(mid, V::narrow((a + b) * 0.5));
+        V::store(side, V::narrow((a - b) * width));
     }
     // The second pass: both outputs, in the order the matrix is written.
     KIV_INLINE void outputs(const float* mid, const float* side, Floats& outL, Floats& outR) const {
-        const Doubles m = wide(load(mid)), s = wide(load(side));
-        outL = narrow((m + s * sideLeft) * balanceLeft * centerLeft);
-        outR = narrow((m - s * sideRight) * balanceRight * centerRight);
+        const Doubles m = V::wide(V::load(mid)), s = V::wide(V::load(side));
+        outL = V::narrow((m + s * sideLeft) * balanceLeft * centerLeft);
+        outR = V::narrow((m - s * sideRight) * balanceRight * centerRight);
     }
 };
 
-template <bool accumulate>
+template <int W, bool accumulate>
 KIV_INLINE void processRuns(const StereoBlock& b, int frames, const BalvettaMatrix& m,
                             BalvettaSums& sums) {
+    static_assert(W == kLanes, "the loops take four frames at a time");
     const MatrixLanes lanes(m);
     const float* first = m.swap ? b.inRight : b.inLeft;
     const float* second = m.swap ? b.inLeft : b.inRight;
@@ -178,10 +151,10 @@ KIV_INLINE void processRuns(const StereoBlock& b, int frames, const BalvettaMatr
         for (int i = start; i < end; i += kLanes) {
             Floats outL, outR;
             lanes.outputs(mid + (i - start), side + (i - start), outL, outR);
-            emit<accumulate>(outLeft + i, outL);
-            emit<accumulate>(outRight + i, outR);
-            store(mid + (i - start), outL);
-            store(side + (i - start), outR);
+            emit<V, accumulate>(outLeft + i, outL);
+            emit<V, accumulate>(outRight + i, outR);
+            V::store(mid + (i - start), outL);
+            V::store(side + (i - start), outR);
         }
         measured.addGroups(mid, side, end - start);
     }
@@ -194,16 +167,17 @@ KIV_INLINE void processRuns(const StereoBlock& b, int frames, const BalvettaMatr
         // Zero, not what the padding gives with infinite or NaN coefficients.
         outL = keepFrames(outL, rest.frames);
         outR = keepFrames(outR, rest.frames);
-        emit<accumulate>(rest.outLeft, outL);
-        emit<accumulate>(rest.outRight, outR);
+        emit<V, accumulate>(rest.outLeft, outL);
+        emit<V, accumulate>(rest.outRight, outR);
         measured.add(0, outL, outR);
         rest.giveOutputs(outLeft + whole, outRight + whole);
     }
     measured.into(sums);
 }
 
-template <bool accumulate>
+template <int W, bool accumulate>
 KIV_INLINE void bypassGroups(const StereoBlock& b, int frames, BalvettaSums& sums) {
+    static_assert(W == kLanes, "the loops take four frames at a time");
     const float* inLeft = b.inLeft;
     const float* inRight = b.inRight;
     float* outLeft = b.outLeft;
@@ -213,9 +187,9 @@ KIV_INLINE void bypassGroups(const StereoBlock& b, int frames, BalvettaSums& sum
     // Each group is read before it is written: in place, process adds the inputs to
     // themselves.
     const auto copyGroup = [&](int i, int set) KIV_LAMBDA_INLINE {
-        const Floats left = load(inLeft + i), right = load(inRight + i);
-        emit<accumulate>(outLeft + i, left);
-        emit<accumulate>(outRight + i, right);
+        const Floats left = V::load(inLeft + i), right = V::load(inRight + i);
+        emit<V, accumulate>(outLeft + i, left);
+        emit<V, accumulate>(outRight + i, right);
         measured.add(set, left, right);
     };
     int i = 0;
@@ -228,34 +202,22 @@ KIV_INLINE void bypassGroups(const StereoBlock& b, int frames, BalvettaSums& sum
         // Zero lanes add nothing to the sums.
         PaddedGroup rest(frames - whole, inLeft + whole, inRight + whole);
         if (accumulate) rest.takeOutputs(outLeft + whole, outRight + whole);
-        const Floats left = load(rest.first), right = load(rest.second);
-        emit<accumulate>(rest.outLeft, left);
-        emit<accumulate>(rest.outRight, right);
+        const Floats left = V::load(rest.first), right = V::load(rest.second);
+        emit<V, accumulate>(rest.outLeft, left);
+        emit<V, accumulate>(rest.outRight, right);
         measured.add(0, left, right);
         rest.giveOutputs(outLeft + whole, outRight + whole);
     }
     measured.into(sums);
 }
 
-// The variants KIV_CALL_KERNEL picks from: the same loops, compiled for the base unit and
-// for AVX2.
-template <bool accumulate>
-void matrixBase(const StereoBlock& block, int frames, const BalvettaMatrix& m, BalvettaSums& sums) {
-    processRuns<accumulate>(block, frames, m, sums);
-}
-template <bool accumulate>
-KIV_TARGET_AVX2 void matrixAvx2(const StereoBlock& block, int frames, const BalvettaMatrix& m,
-                                BalvettaSums& sums) {
-    processRuns<accumulate>(block, frames, m, sums);
-}
-template <bool accumulate>
-void bypassBase(const StereoBlock& block, int frames, BalvettaSums& sums) {
-    bypassGroups<accumulate>(block, frames, sums);
-}
-template <bool accumulate>
-KIV_TARGET_AVX2 void bypassAvx2(const StereoBlock& block, int frames, BalvettaSums& sums) {
-    bypassGroups<accumulate>(block, frames, sums);
-}
+KIV_KERNEL_VARIANTS(matrix, processRuns,
+                    (const StereoBlock& block, int frames, const BalvettaMatrix& m,
+                     BalvettaSums& sums),
+                    (block, frames, m, sums))
+KIV_KERNEL_VARIANTS(bypass, bypassGroups,
+                    (const StereoBlock& block, int frames, BalvettaSums& sums),
+                    (block, frames, sums))
 
 }  // namespace
 
