@@ -397,9 +397,9 @@ TEST_P(WindowsFiles, PluginsExportOnlyMainAndNeedOnlyWindowsOwnLibraries) {
         EXPECT_FALSE(dll.imports.empty()) << library;
         for (const std::string& import : dll.imports)
             EXPECT_TRUE(isWindowsOwn(import)) << library << " needs " << import;
-        // The module handle lives beside the library's own DllMain; had the runtime's
-        // default DllMain been linked instead, it would be missing.
-        EXPECT_NE(dll.symbols.find("moduleInstance"), std::string::npos) << library;
+        // The library's own DllMain, which hands the module handle to the kit: had the
+        // runtime's default DllMain been linked instead, its source would be missing.
+        EXPECT_NE(dll.symbols.find(" module_instance.cpp"), std::string::npos) << library;
     }
     const PortableExecutable host = inspect(GetParam().kivhost());
     for (const std::string& import : host.imports)
