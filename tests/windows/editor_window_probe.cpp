@@ -105,16 +105,21 @@ std::string describeEditorWindow(HWND parent, HMODULE library, const std::string
     return line;
 }
 
-int probe(const char* path, int cycles) {
-    HMODULE library = LoadLibraryA(path);
+// Loads the library at path and finds its main; null, said on the output, where it cannot.
+PluginMain loadPlugin(const char* path, HMODULE& library) {
+    library = LoadLibraryA(path);
     auto pluginMain =
         library
             ? reinterpret_cast<PluginMain>(reinterpret_cast<void*>(GetProcAddress(library, "main")))
             : nullptr;
-    if (!pluginMain) {
-        std::printf("%s: cannot load\n", path);
-        return 1;
-    }
+    if (!pluginMain) std::printf("%s: cannot load\n", path);
+    return pluginMain;
+}
+
+int probe(const char* path, int cycles) {
+    HMODULE library = nullptr;
+    const PluginMain pluginMain = loadPlugin(path, library);
+    if (!pluginMain) return 1;
     char name[32];
     std::snprintf(name, sizeof name, "Plugin%08x",
                   static_cast<unsigned>(reinterpret_cast<uintptr_t>(library)));
@@ -263,15 +268,9 @@ int probeWithoutBitmap(int id, const char* copy, const char* library) {
         std::printf("cannot remove bitmap %d from a copy of %s\n", id, library);
         return 1;
     }
-    HMODULE module = LoadLibraryA(copy);
-    auto pluginMain =
-        module
-            ? reinterpret_cast<PluginMain>(reinterpret_cast<void*>(GetProcAddress(module, "main")))
-            : nullptr;
-    if (!pluginMain) {
-        std::printf("%s: cannot load\n", copy);
-        return 1;
-    }
+    HMODULE module = nullptr;
+    const PluginMain pluginMain = loadPlugin(copy, module);
+    if (!pluginMain) return 1;
     MessageBoxWatch watch;
     HANDLE watcher = CreateThread(nullptr, 0, watchMessageBoxes, &watch, 0, nullptr);
     AEffect* effect = pluginMain(hostCallback);
