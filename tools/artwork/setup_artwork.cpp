@@ -11,6 +11,7 @@
 
 #include "tools/artwork/pack_style.h"
 #include "tools/artwork/plugin_artwork.h"
+#include "tools/bitmaps/bmp_headers.h"
 
 namespace {
 
@@ -174,31 +175,6 @@ uint8_t nearest(const std::vector<Colour>& palette, const Colour& c) {
     return static_cast<uint8_t>(best);
 }
 
-void put16(std::vector<uint8_t>& out, unsigned value) {
-    out.push_back(value & 0xff);
-    out.push_back((value >> 8) & 0xff);
-}
-void put32(std::vector<uint8_t>& out, uint32_t value) {
-    put16(out, value & 0xffff);
-    put16(out, value >> 16);
-}
-
-// A BITMAPINFOHEADER of a bottom-up bitmap.
-void infoHeader(std::vector<uint8_t>& out, int width, int height, int bits, uint32_t imageSize,
-                uint32_t colours) {
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(width));
-    put32(out, static_cast<uint32_t>(height));
-    put16(out, 1);
-    put16(out, static_cast<unsigned>(bits));
-    put32(out, 0);  // uncompressed
-    put32(out, imageSize);
-    put32(out, 2835);  // 72 dpi
-    put32(out, 2835);
-    put32(out, colours);
-    put32(out, 0);
-}
-
 std::vector<uint8_t> eightBitBmp(const Canvas& canvas) {
     std::vector<Colour> pixels;
     for (int y = 0; y < canvas.height(); ++y)
@@ -210,14 +186,8 @@ std::vector<uint8_t> eightBitBmp(const Canvas& canvas) {
     const std::vector<Colour> palette = medianCutPalette(pixels);
     const int stride = (canvas.width() + 3) / 4 * 4;
     const uint32_t imageSize = static_cast<uint32_t>(stride * canvas.height());
-    const uint32_t offset = 14 + 40 + 256 * 4;
     std::vector<uint8_t> out;
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, offset + imageSize);
-    put32(out, 0);
-    put32(out, offset);
-    infoHeader(out, canvas.width(), canvas.height(), 8, imageSize, 256);
+    bmpFileHeaders(out, canvas.width(), canvas.height(), 8, imageSize, 256);
     for (const Colour& c : palette) {
         out.push_back(c.c[2]);
         out.push_back(c.c[1]);

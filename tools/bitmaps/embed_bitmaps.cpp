@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/bitmaps/bmp_headers.h"
 #include "tools/png/png_image.h"
 
 namespace {
@@ -36,40 +37,21 @@ long idOf(const std::string& path) {
     return end && std::string(end) == ".png" && id > 0 ? id : 0;
 }
 
-void put(std::string& bytes, uint32_t value, int count) {
-    for (int i = 0; i < count; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-// A 24-bit bottom-up Windows bitmap file: file header, info header, rows of blue, green,
-// red padded to four bytes.
+// A 24-bit bottom-up Windows bitmap file: the headers, then rows of blue, green, red padded
+// to four bytes.
 std::string bmpFile(const RgbImage& image) {
     const uint32_t stride = (static_cast<uint32_t>(image.width) * 3 + 3) / 4 * 4;
-    const uint32_t pixelBytes = stride * static_cast<uint32_t>(image.height);
-    std::string bytes = "BM";
-    put(bytes, 14 + 40 + pixelBytes, 4);
-    put(bytes, 0, 4);
-    put(bytes, 14 + 40, 4);
-    put(bytes, 40, 4);
-    put(bytes, static_cast<uint32_t>(image.width), 4);
-    put(bytes, static_cast<uint32_t>(image.height), 4);
-    put(bytes, 1, 2);   // planes
-    put(bytes, 24, 2);  // bits a pixel
-    put(bytes, 0, 4);   // uncompressed
-    put(bytes, pixelBytes, 4);
-    put(bytes, 2835, 4);  // 72 dots an inch
-    put(bytes, 2835, 4);
-    put(bytes, 0, 4);
-    put(bytes, 0, 4);
+    std::vector<uint8_t> bytes;
+    bmpFileHeaders(bytes, image.width, image.height, 24,
+                   stride * static_cast<uint32_t>(image.height), 0);
     for (int y = image.height - 1; y >= 0; --y) {
         for (int x = 0; x < image.width; ++x) {
             const uint8_t* rgb = image.at(x, y);
-            bytes.push_back(static_cast<char>(rgb[2]));
-            bytes.push_back(static_cast<char>(rgb[1]));
-            bytes.push_back(static_cast<char>(rgb[0]));
+            bytes.insert(bytes.end(), {rgb[2], rgb[1], rgb[0]});
         }
-        bytes.append(stride - static_cast<uint32_t>(image.width) * 3, '\0');
+        bytes.insert(bytes.end(), stride - static_cast<uint32_t>(image.width) * 3, 0);
     }
-    return bytes;
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // Writes the file whole or not at all.
