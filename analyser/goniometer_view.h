@@ -9,7 +9,7 @@
 
 #include "analyser/trace_point.h"
 #include "frame/formatters.h"
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 #include "kit/control.h"
 #include "kit/offscreen_context.h"
 

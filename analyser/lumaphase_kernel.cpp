@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "frame/kernel_dispatch.h"
-#include "frame/lane_packs.h"
+#include "dsp/kernel_variants.h"
+#include "dsp/lane_packs.h"
 
 namespace {
 
@@ -133,64 +133,61 @@ struct RestLevels {
     }
 };
 
-template <int W, bool accumulate>
-KIV_INLINE void passBody(const StereoBlock& block, int frames, BlockLevels& sums,
-                         BlockLevels& peaks) {
-    const StereoBlock b = block;  // a local copy the output stores cannot change
-    PeakLanes<W> peak;
-    Double4 left{}, right{}, sum{}, difference{};
-    int i = 0;
-    const auto take = [&](int at) KIV_LAMBDA_INLINE {
-        const Magnitudes<W> m = passOctet<W, accumulate>(b, at);
-        peak.take(m);
-        return m;
-    };
-    const auto add = [&](const Magnitudes<W>& run) KIV_LAMBDA_INLINE {
-        left += run.left.widened();
-        right += run.right.widened();
-        sum += run.sum.widened();
-        difference += run.difference.widened();
-    };
-    for (; i + kRunLength * kSumLanes <= frames; i += kRunLength * kSumLanes) {
-        Magnitudes<W> run = take(i);
+struct PassThrough {
+    template <int W, bool accumulate>
+    static KIV_INLINE void run(const StereoBlock& block, int frames, BlockLevels& sums,
+                               BlockLevels& peaks) {
+        const StereoBlock b = block;  // a local copy the output stores cannot change
+        PeakLanes<W> peak;
+        Double4 left{}, right{}, sum{}, difference{};
+        int i = 0;
+        const auto take = [&](int at) KIV_LAMBDA_INLINE {
+            const Magnitudes<W> m = passOctet<W, accumulate>(b, at);
+            peak.take(m);
+            return m;
+        };
+        const auto add = [&](const Magnitudes<W>& run) KIV_LAMBDA_INLINE {
+            left += run.left.widened();
+            right += run.right.widened();
+            sum += run.sum.widened();
+            difference += run.difference.widened();
+        };
+        for (; i + kRunLength * kSumLanes <= frames; i += kRunLength * kSumLanes) {
+            Magnitudes<W> run = take(i);
 #pragma GCC unroll 8
-        for (int k = 1; k < kRunLength; ++k) run = run + take(i + k * kSumLanes);
-        add(run);
-    }
-    if (i + kSumLanes <= frames) {  // a shorter last run
-        Magnitudes<W> run = take(i);
-        for (i += kSumLanes; i + kSumLanes <= frames; i += kSumLanes) run = run + take(i);
-        add(run);
-    }
-    RestLevels rest;
-    for (; i < frames; ++i) rest.pass<accumulate>(b, i);
+            for (int k = 1; k < kRunLength; ++k) run = run + take(i + k * kSumLanes);
+            add(run);
+        }
+        if (i + kSumLanes <= frames) {  // a shorter last run
+            Magnitudes<W> run = take(i);
+            for (i += kSumLanes; i + kSumLanes <= frames; i += kSumLanes) run = run + take(i);
+            add(run);
+        }
+        RestLevels rest;
+        for (; i < frames; ++i) rest.pass<accumulate>(b, i);
 
-    // Left, right, sum and difference in the lanes of one vector each.
-    const auto larger = [](Float4 x, Float4 y)
-                            KIV_LAMBDA_INLINE { return VectorPack<4>::peak(x, y); };
-    const auto added = [](Double4 x, Double4 y) KIV_LAMBDA_INLINE { return x + y; };
-    const Float4 peakLanes =
-        acrossLanes<Float4, Int4>(peak.halved(peak.left), peak.halved(peak.right),
-                                  peak.halved(peak.sum), peak.halved(peak.difference), larger);
-    const Double4 sumLanes = acrossLanes<Double4, Long4>(left, right, sum, difference, added);
-    const Float4 restPeaks{rest.peaks[0], rest.peaks[1], rest.peaks[2], rest.peaks[3]};
-    const Double4 restSums{rest.sums[0], rest.sums[1], rest.sums[2], rest.sums[3]};
-    const Float4 peakValues = larger(peakLanes, restPeaks);
-    const Float4 sumValues = __builtin_convertvector(sumLanes + restSums, Float4);
-    peaks = {peakValues[0], peakValues[1], peakValues[2], peakValues[3]};
-    sums = {sumValues[0], sumValues[1], sumValues[2], sumValues[3]};
-}
-
-// Four lanes in the base unit, eight with AVX2: a frame takes so few operations that the
-// wider unit nearly halves the loop.
-KIV_KERNEL_VARIANTS_OF_WIDTHS(pass, passBody, 4, 8,
-                              (const StereoBlock& block, int frames, BlockLevels& sums,
-                               BlockLevels& peaks),
-                              (block, frames, sums, peaks))
+        // Left, right, sum and difference in the lanes of one vector each.
+        const auto larger = [](Float4 x, Float4 y)
+                                KIV_LAMBDA_INLINE { return VectorPack<4>::peak(x, y); };
+        const auto added = [](Double4 x, Double4 y) KIV_LAMBDA_INLINE { return x + y; };
+        const Float4 peakLanes =
+            acrossLanes<Float4, Int4>(peak.halved(peak.left), peak.halved(peak.right),
+                                      peak.halved(peak.sum), peak.halved(peak.difference), larger);
+        const Double4 sumLanes = acrossLanes<Double4, Long4>(left, right, sum, difference, added);
+        const Float4 restPeaks{rest.peaks[0], rest.peaks[1], rest.peaks[2], rest.peaks[3]};
+        const Double4 restSums{rest.sums[0], rest.sums[1], rest.sums[2], rest.sums[3]};
+        const Float4 peakValues = larger(peakLanes, restPeaks);
+        const Float4 sumValues = __builtin_convertvector(sumLanes + restSums, Float4);
+        peaks = {peakValues[0], peakValues[1], peakValues[2], peakValues[3]};
+        sums = {sumValues[0], sumValues[1], sumValues[2], sumValues[3]};
+    }
+};
 
 }  // namespace
 
 void lumaphasePass(const StereoBlock& block, int frames, bool accumulate, BlockLevels& sums,
                    BlockLevels& peaks) {
-    KIV_CALL_KERNEL(pass, accumulate, (block, frames, sums, peaks));
+    // Four lanes in the base unit, eight with AVX2: a frame takes so few operations that the
+    // wider unit nearly halves the loop.
+    KernelVariants<PassThrough, 4, 8>::run(accumulate, block, frames, sums, peaks);
 }

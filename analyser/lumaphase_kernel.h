@@ -8,7 +8,7 @@
 #pragma once
 
 #include "analyser/block_levels.h"
-#include "frame/stereo_block.h"
+#include "dsp/stereo_block.h"
 
 void lumaphasePass(const StereoBlock& block, int frames, bool accumulate, BlockLevels& sums,
                    BlockLevels& peaks);

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "frame/formatters.h"
-#include "frame/simd_dispatch.h"
+#include "dsp/simd_dispatch.h"
 
 #if KIV_SIMD_AVX2
 #include <immintrin.h>

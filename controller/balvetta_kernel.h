@@ -3,7 +3,7 @@
 // frame's inputs are read before its outputs are written.
 #pragma once
 
-#include "frame/stereo_block.h"
+#include "dsp/stereo_block.h"
 
 // The block's matrix, from the coefficients that setParameter derived: all of them float
 // values, which the kernel relies on (a product of two of them is exact in double).

@@ -6,7 +6,7 @@
 
 #include "enhancer/cycle_switch.h"
 #include "enhancer/spatiora_effect.h"
-#include "frame/delay_widener_editor.h"
+#include "widener/delay_widener_editor.h"
 
 // The rows of the enhancer's layout, in drawing order.
 enum SpatioraEditorRow {

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "enhancer/spatiora_parameters.h"
-#include "frame/delay_line.h"
-#include "frame/delay_widener_effect.h"
-#include "frame/stereo_block.h"
+#include "dsp/delay_line.h"
+#include "widener/delay_widener_effect.h"
+#include "dsp/stereo_block.h"
 
 class SpatioraEffect : public DelayWidenerEffect<SpatioraProgram> {
   public:

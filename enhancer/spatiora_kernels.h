@@ -3,7 +3,7 @@
 // frame's inputs are read before its outputs are written.
 #pragma once
 
-#include "frame/stereo_block.h"
+#include "dsp/stereo_block.h"
 
 // The input unchanged, its sum and difference measured; the delay is not touched.
 void spatioraBypass(const StereoBlock& block, int frames, bool accumulate, MagnitudeSums& sums);

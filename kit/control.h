@@ -3,7 +3,7 @@
 // value it last drew.
 #pragma once
 
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 #include "kit/bitmap.h"
 #include "kit/control_listener.h"
 #include "kit/view.h"

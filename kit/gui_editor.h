@@ -4,7 +4,7 @@
 // that a parameter change set.
 #pragma once
 
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 #include "kit/frame.h"
 #include "vst/audioeffect.h"
 

@@ -2,7 +2,7 @@
 // and captions that never change.
 #pragma once
 
-#include "frame/delay_widener_editor.h"
+#include "widener/delay_widener_editor.h"
 #include "msstereo/dualmira_effect.h"
 
 // The rows of the M-S plug-in's layout, in drawing order.

@@ -3,8 +3,8 @@
 // level of that difference for the editor's meter.
 #pragma once
 
-#include "frame/delay_line.h"
-#include "frame/delay_widener_effect.h"
+#include "dsp/delay_line.h"
+#include "widener/delay_widener_effect.h"
 #include "msstereo/dualmira_parameters.h"
 
 class DualmiraEffect : public DelayWidenerEffect<DualmiraProgram> {

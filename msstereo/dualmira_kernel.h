@@ -3,7 +3,7 @@
 // frame's inputs are read before its outputs are written.
 #pragma once
 
-#include "frame/stereo_block.h"
+#include "dsp/stereo_block.h"
 
 // The mono sum into the line; the delayed mono sum through the pre-emphasis
 // (x - e x[n-1]) * w added to the left and subtracted from the right. sums.sum takes the

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "enhancer/spatiora_kernels.h"
-#include "frame/simd_dispatch.h"
+#include "dsp/simd_dispatch.h"
 #include "msstereo/dualmira_kernel.h"
 #include "tests/kernels/simd_levels.h"
 #include "tests/kernels/widener_reference.h"

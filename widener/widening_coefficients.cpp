@@ -1,4 +1,4 @@
-#include "frame/widening_coefficients.h"
+#include "widener/widening_coefficients.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "frame/about_view.h"
-#include "frame/delay_widener_effect.h"
+#include "widener/delay_widener_effect.h"
 #include "frame/editor_hand_over.h"
 #include "frame/editor_meters.h"
 #include "kit/vstgui.h"

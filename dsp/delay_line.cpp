@@ -1,4 +1,4 @@
-#include "frame/delay_line.h"
+#include "dsp/delay_line.h"
 
 #include <algorithm>
 #include <new>

@@ -10,7 +10,7 @@
 
 #include <type_traits>
 
-#include "frame/lane_packs.h"
+#include "dsp/lane_packs.h"
 
 enum class ChunkOrder { kWriteFirst, kReadFirst, kOneByOne };
 

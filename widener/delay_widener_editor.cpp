@@ -1,4 +1,4 @@
-#include "frame/delay_widener_editor.h"
+#include "widener/delay_widener_editor.h"
 
 namespace {
 

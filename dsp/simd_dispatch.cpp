@@ -1,6 +1,6 @@
-#include "frame/simd_dispatch.h"
+#include "dsp/simd_dispatch.h"
 
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 
 namespace {
 

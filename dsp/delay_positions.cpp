@@ -1,4 +1,4 @@
-#include "frame/delay_positions.h"
+#include "dsp/delay_positions.h"
 
 void DelayPositions::advance(Pair begun, Pair advanced) {
     write.compare_exchange_strong(begun.write, advanced.write, std::memory_order_relaxed);

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "frame/delay_runs.h"
-#include "frame/stereo_block.h"
+#include "dsp/delay_runs.h"
+#include "dsp/stereo_block.h"
 
 constexpr int kMeasuredPiece = 256;
 

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "frame/centre_zero_meter.h"
-#include "frame/delay_positions.h"
+#include "dsp/delay_positions.h"
 #include "frame/effect_frame.h"
-#include "frame/widening_coefficients.h"
+#include "widener/widening_coefficients.h"
 
 // The editor's one meter, as processing numbers it (EditorMeters).
 constexpr int kWidenerMidSideMeter = 0;
