@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-bool DelayLine::reserve(VstInt32 length) {
+bool DelayLine::reserve(int32_t length) {
     if (length <= size) return true;
     float* grown = new (std::nothrow) float[length]();
     if (!grown) return false;

@@ -3,21 +3,20 @@
 // length still lie inside it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
-
-#include "vst/aeffect.h"
 
 class DelayLine {
   public:
     // Makes room for at least length samples, the new ones 0. False when that memory is not
     // available; the line then keeps what it had.
-    bool reserve(VstInt32 length);
+    bool reserve(int32_t length);
     void clear();
 
     float* samples() const { return data.get(); }
-    VstInt32 capacity() const { return size; }
+    int32_t capacity() const { return size; }
 
   private:
     std::unique_ptr<float[]> data;
-    VstInt32 size = 0;
+    int32_t size = 0;
 };

@@ -5,14 +5,13 @@
 #pragma once
 
 #include <atomic>
-
-#include "vst/aeffect.h"
+#include <cstdint>
 
 class DelayPositions {
   public:
     struct Pair {
-        VstInt32 write;
-        VstInt32 read;
+        int32_t write;
+        int32_t read;
     };
 
     // The read position first: a block that starts in between sees the old write position.
@@ -27,15 +26,15 @@ class DelayPositions {
     void advance(Pair begun, Pair advanced);
 
   private:
-    std::atomic<VstInt32> write{0};
-    std::atomic<VstInt32> read{0};
+    std::atomic<int32_t> write{0};
+    std::atomic<int32_t> read{0};
 };
 
 // The positions through one block on the audio thread: taken at its start and wrapped
 // with the line's mask, advanced per frame, handed back at its end.
 class DelayCursor {
   public:
-    DelayCursor(DelayPositions& positions, VstInt32 mask)
+    DelayCursor(DelayPositions& positions, int32_t mask)
         : positions(positions),
           begun(positions.get()),
           mask(mask),
@@ -50,9 +49,9 @@ class DelayCursor {
   private:
     DelayPositions& positions;
     const DelayPositions::Pair begun;
-    const VstInt32 mask;
+    const int32_t mask;
 
   public:
-    VstInt32 write;
-    VstInt32 read;
+    int32_t write;
+    int32_t read;
 };

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "dsp/delay_runs.h"
 #include "dsp/stereo_block.h"
+#include "widener/emphasis_line.h"
 
 constexpr int kMeasuredPiece = 256;
 

@@ -1,7 +1,7 @@
 #include "msstereo/dualmira_kernel.h"
 
-#include "dsp/delay_runs.h"
 #include "dsp/kernel_variants.h"
+#include "widener/emphasis_line.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "frame/about_view.h"
-#include "widener/delay_widener_effect.h"
 #include "frame/editor_hand_over.h"
 #include "frame/editor_meters.h"
 #include "kit/vstgui.h"
+#include "widener/delay_widener_effect.h"
 
 enum class WidenerViewKind {
     kCaption,       // a word of the plug-in's caption table

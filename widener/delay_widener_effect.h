@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "frame/centre_zero_meter.h"
 #include "dsp/delay_positions.h"
+#include "frame/centre_zero_meter.h"
 #include "frame/effect_frame.h"
 #include "widener/widening_coefficients.h"
 
