@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "analyser/trace_point.h"
-#include "frame/formatters.h"
 #include "base/relaxed.h"
+#include "frame/formatters.h"
 #include "kit/control.h"
 #include "kit/offscreen_context.h"
 

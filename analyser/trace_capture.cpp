@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "frame/formatters.h"
 #include "dsp/simd_dispatch.h"
+#include "frame/formatters.h"
 
 #if KIV_SIMD_AVX2
 #include <immintrin.h>

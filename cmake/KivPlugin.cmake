@@ -1,7 +1,9 @@
-# kiv_add_plugin(<library name> <core object library>): a plug-in library exporting only
-# main, built from the plug-in's core objects, the frame and the plug-in interface.
-function(kiv_add_plugin name core)
-  add_library(${name} MODULE ${ARGN})
+# kiv_add_plugin(<library name> <core object library> <plug-in record>): a VST 2 plug-in
+# library exporting only main, which makes the effects of the plug-in record (a Plugin of
+# the core objects), built from the core objects, the frame and the plug-in interface.
+function(kiv_add_plugin name core record)
+  add_library(${name} MODULE ${CMAKE_SOURCE_DIR}/frame/plugin_main.cpp)
+  target_compile_definitions(${name} PRIVATE KIV_PLUGIN_RECORD=${record})
   target_link_libraries(${name} PRIVATE ${core} kiv_frame kiv_vst)
   set_target_properties(${name} PROPERTIES
     PREFIX ""

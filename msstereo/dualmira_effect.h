@@ -4,8 +4,8 @@
 #pragma once
 
 #include "dsp/delay_line.h"
+#include "msstereo/dualmira_description.h"
 #include "widener/delay_widener_effect.h"
-#include "msstereo/dualmira_parameters.h"
 
 class DualmiraEffect : public DelayWidenerEffect<DualmiraProgram> {
   public:

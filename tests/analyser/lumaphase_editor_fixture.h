@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "analyser/lumaphase_bitmap_ids.h"
+#include "analyser/lumaphase_bitmaps.h"
 #include "analyser/lumaphase_bitmaps.h"
 #include "analyser/lumaphase_editor.h"
-#include "analyser/lumaphase_instance.h"
+#include "analyser/lumaphase_plugin.h"
 #include "tools/snapshot/editor_session.h"
 
 // The views in the order open adds them (1 is the first).
@@ -121,7 +121,7 @@ class LumaphaseEditorTest : public testing::Test {
   private:
     static InProcessHost::CreateEffect selectingBitmaps() {
         setResourceModule(&lumaphaseBitmaps);
-        return makeLumaphaseEffect;
+        return lumaphasePlugin.create;
     }
 };
 

@@ -150,7 +150,7 @@ TEST(LumaphaseEditorBitmaps, AMissingGraticuleIsReportedAndTheScreenLeftOut) {
     setResourceModule(&module);
     HeadlessWindow::takeMessageBoxes();
     {
-        InProcessHost host(makeLumaphaseEffect);
+        InProcessHost host(lumaphasePlugin.create);
         const auto boxes = HeadlessWindow::takeMessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "hScreen not loaded");
@@ -164,7 +164,7 @@ TEST(LumaphaseEditorBitmaps, AMissingGraticuleIsReportedAndTheScreenLeftOut) {
         EXPECT_EQ(screen->getValue(), 0.0f) << "processing handed it nothing";
     }
     setResourceModule(&lumaphaseBitmaps);
-    InProcessHost complete(makeLumaphaseEffect);
+    InProcessHost complete(lumaphasePlugin.create);
     EXPECT_TRUE(HeadlessWindow::takeMessageBoxes().empty());
 }
 

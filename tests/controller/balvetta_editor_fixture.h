@@ -4,7 +4,7 @@
 
 #include "controller/balvetta_bitmaps.h"
 #include "controller/balvetta_editor.h"
-#include "controller/balvetta_effect_with_editor.h"
+#include "controller/balvetta_editor.h"
 #include "tests/support/editor_fixture.h"
 
 // The views in the order open adds them (1 is the first).

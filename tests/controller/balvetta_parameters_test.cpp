@@ -1,5 +1,5 @@
 // The controller's parameters as hosts and the editor see them, and its programs.
-#include "controller/balvetta_parameters.h"
+#include "controller/balvetta_description.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "enhancer/spatiora_bitmaps.h"
 #include "enhancer/spatiora_editor.h"
-#include "enhancer/spatiora_instance.h"
+#include "enhancer/spatiora_plugin.h"
 #include "tests/support/editor_fixture.h"
 
 // The about panel comes after every row of the layout.
@@ -16,6 +16,6 @@ constexpr int kSpatioraAboutRow = kSpatioraEditorRows;
 
 class SpatioraEditorTest : public EditorFixture<SpatioraEffect> {
   protected:
-    SpatioraEditorTest() : EditorFixture(spatioraBitmaps, makeSpatioraEffect, 0) {}
+    SpatioraEditorTest() : EditorFixture(spatioraBitmaps, spatioraPlugin.create, 0) {}
     SpatioraEditor& editor() { return static_cast<SpatioraEditor&>(*effect().getEditor()); }
 };

@@ -71,7 +71,7 @@ TEST_F(SpatioraEditorTest, OpensWithTheLayoutOfTheEnhancerPanel) {
         {kSpatioraProcessButtonRow, CRect(70, 151, 115, 165), kProcess},
         {kSpatioraPhaseButtonRow, CRect(190, 151, 235, 165), kPhase},
         {kSpatioraModeSwitchRow, CRect(130, 151, 175, 165), kMode},
-        {kSpatioraAboutRow, CRect(70, 184, 225, 204), SpatioraEditor::kAboutTag},
+        {kSpatioraAboutRow, CRect(70, 184, 225, 204), spatioraLayout.about.tag},
     };
     for (const Placement& p : placements) {
         EXPECT_EQ(view<CControl>(p.row)->getViewSize(), p.rect) << p.row;

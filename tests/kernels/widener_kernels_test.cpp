@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "enhancer/spatiora_kernels.h"
+#include "enhancer/spatiora_kernel.h"
 #include "dsp/simd_dispatch.h"
 #include "msstereo/dualmira_kernel.h"
 #include "tests/kernels/simd_levels.h"

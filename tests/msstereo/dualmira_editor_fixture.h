@@ -8,7 +8,8 @@
 
 #include "msstereo/dualmira_bitmaps.h"
 #include "msstereo/dualmira_editor.h"
-#include "msstereo/dualmira_instance.h"
+#include "msstereo/dualmira_layout.h"
+#include "msstereo/dualmira_plugin.h"
 #include "tests/support/editor_fixture.h"
 
 // The about panel comes after every row of the layout.
@@ -16,5 +17,5 @@ constexpr int kDualmiraAboutRow = kDualmiraEditorRows;
 
 class DualmiraEditorTest : public EditorFixture<DualmiraEffect> {
   protected:
-    DualmiraEditorTest() : EditorFixture(dualmiraBitmaps, makeDualmiraEffect, 0) {}
+    DualmiraEditorTest() : EditorFixture(dualmiraBitmaps, dualmiraPlugin.create, 0) {}
 };

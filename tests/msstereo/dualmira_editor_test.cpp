@@ -43,7 +43,7 @@ TEST_F(DualmiraEditorTest, OpensWithTheLayoutOfTheMSPanel) {
         {kDualmiraEmphCaptionRow, CRect(2, 118, 42, 135), 0},
         {kDualmiraProcessButtonRow, CRect(90, 151, 135, 165), kProcess},
         {kDualmiraPhaseButtonRow, CRect(170, 151, 215, 165), kPhase},
-        {kDualmiraAboutRow, CRect(70, 182, 225, 202), DualmiraEditor::kAboutTag},
+        {kDualmiraAboutRow, CRect(70, 182, 225, 202), dualmiraLayout.about.tag},
     };
     for (const Placement& p : placements) {
         EXPECT_EQ(view<CControl>(p.row)->getViewSize(), p.rect) << p.row;

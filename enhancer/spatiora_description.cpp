@@ -1,4 +1,4 @@
-#include "enhancer/spatiora_parameters.h"
+#include "enhancer/spatiora_description.h"
 
 #include "frame/formatters.h"
 

@@ -1,4 +1,4 @@
-#include "enhancer/spatiora_kernels.h"
+#include "enhancer/spatiora_kernel.h"
 
 #include <cstdint>
 

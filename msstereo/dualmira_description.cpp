@@ -1,4 +1,4 @@
-#include "msstereo/dualmira_parameters.h"
+#include "msstereo/dualmira_description.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "frame/plugin_entry.h"
+#include "frame/plugin.h"
 
 std::atomic<bool> outOfMemory{false};

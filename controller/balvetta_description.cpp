@@ -1,4 +1,4 @@
-#include "controller/balvetta_parameters.h"
+#include "controller/balvetta_description.h"
 
 #include <cstdio>
 

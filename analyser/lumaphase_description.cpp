@@ -1,4 +1,4 @@
-#include "analyser/lumaphase_parameters.h"
+#include "analyser/lumaphase_description.h"
 
 namespace {
 
