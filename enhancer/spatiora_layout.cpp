@@ -20,6 +20,13 @@ const CRect processSeat(70, 151, 115, 165);
 const CRect phaseSeat = CRect(processSeat).offset(120, 0);
 const CRect modeSeat = CRect(phaseSeat).offset(-60, 0);
 
+// The mode switch, with the word its seat carries.
+LayoutView modeSwitch() {
+    LayoutView view = layoutOwnView(modeSeat, kMode, kModeSwitchBitmap);
+    view.caption = "MODE";
+    return view;
+}
+
 // Indexed by SpatioraEditorRow.
 const LayoutView spatioraViews[kSpatioraEditorRows] = {
     widenerMeter(kMeterOnBitmap, kMeterOffBitmap),
@@ -36,7 +43,7 @@ const LayoutView spatioraViews[kSpatioraEditorRows] = {
     widenerCaption(2, kWordEmph, kMode),
     layoutButton(processSeat, kProcess, kProcessButtonBitmap, "PROCESS"),
     layoutButton(phaseSeat, kPhase, kPhaseButtonBitmap, "PHASE"),
-    layoutOwnView(modeSeat, kMode, kModeSwitchBitmap),
+    modeSwitch(),
 };
 
 }  // namespace

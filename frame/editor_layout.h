@@ -46,7 +46,7 @@ struct LayoutView {
     CHoriTxtAlign align;
     DisplayText text;
     CParamDisplay::StringConvert convert;  // value displays: the text of the value
-    const char* caption;                   // buttons: the word on their seat
+    const char* caption;                   // buttons and switches: the word on their seat
 };
 
 LayoutView layoutCaption(const CRect& rect, int word, CHoriTxtAlign align, const CPoint& backOffset,
