@@ -1,6 +1,6 @@
-// The controller's per-frame loops, vectorised: bit for bit what its matrix gives frame by
-// frame, with the meters' magnitude sums kept in lanes. In-place buffers are fine: every
-// frame's inputs are read before its outputs are written.
+// The controller's per-frame loops, vectorised: bit for bit what its scalar reference
+// (balvetta_reference.h) gives frame by frame, with the meters' magnitude sums kept in lanes.
+// In-place buffers are fine: every frame's inputs are read before its outputs are written.
 #pragma once
 
 #include "dsp/stereo_block.h"

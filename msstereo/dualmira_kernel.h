@@ -1,6 +1,6 @@
-// The M-S plug-in's per-frame loop, vectorised: bit for bit what its formulas give frame by
-// frame, with the meter's magnitude sums kept in lanes. In-place buffers are fine: every
-// frame's inputs are read before its outputs are written.
+// The M-S plug-in's per-frame loop, vectorised: bit for bit what its scalar reference
+// (dualmira_reference.h) gives frame by frame, with the meter's magnitude sums kept in lanes.
+// In-place buffers are fine: every frame's inputs are read before its outputs are written.
 #pragma once
 
 #include "dsp/stereo_block.h"
