@@ -1,5 +1,7 @@
 #include "enhancer/spatiora_editor.h"
 
+#include "enhancer/spatiora_layout.h"
+
 SpatioraEditor::SpatioraEditor(SpatioraEffect* effect)
     : LayoutEditor(effect, spatioraLayout), spatiora(effect) {}
 

@@ -5,20 +5,12 @@
 
 #include "enhancer/cycle_switch.h"
 #include "enhancer/spatiora_effect.h"
-#include "enhancer/spatiora_layout.h"
 #include "frame/effect_with_editor.h"
 #include "frame/layout_editor.h"
 
 class SpatioraEditor : public LayoutEditor {
   public:
     explicit SpatioraEditor(SpatioraEffect* effect);
-
-    CycleSwitch* modeSwitch() const {
-        return static_cast<CycleSwitch*>(view(kSpatioraModeSwitchRow));
-    }
-    CParamDisplay* emphasisLabel() const {
-        return static_cast<CParamDisplay*>(view(kSpatioraEmphasisLabelRow));
-    }
 
   protected:
     float displayedValue(VstInt32 parameter) const override;

@@ -77,7 +77,7 @@ bool LayoutEditor::open(void* parentWindow) {
 
 CParamDisplay* LayoutEditor::makeDisplay(const LayoutView& view, float value,
                                          CParamDisplay::StringConvert convert) {
-    auto* display = new CParamDisplay(view.rect, background, 0);
+    auto* display = new CParamDisplay(view.rect, background);
     display->setBackOffset(view.backOffset);
     display->setHoriAlign(view.align);
     display->setFont(view.text.font);

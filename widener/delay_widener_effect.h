@@ -102,28 +102,6 @@ class DelayWidenerEffect : public EffectFrame<Program> {
         midSideHistory.advance();
     }
 
-    static float addMagnitude(float sum, float value) {
-        return static_cast<float>(sum + std::fabs(static_cast<double>(value)));
-    }
-
-    // One block's buffers: processReplacing stores each computed pair, process adds it.
-    template <bool accumulate>
-    struct Block {
-        void emit(VstInt32 i, float left, float right) const {
-            if constexpr (accumulate) {
-                outLeft[i] += left;
-                outRight[i] += right;
-            } else {
-                outLeft[i] = left;
-                outRight[i] = right;
-            }
-        }
-        const float* inLeft;
-        const float* inRight;
-        float* outLeft;
-        float* outRight;
-    };
-
     Relaxed<float> widthFactor{0.0f};
     Relaxed<float> baseFrequency{20.0f};
     Relaxed<VstInt32> delaySampleRate{44100};

@@ -8,6 +8,7 @@
 
 #include "enhancer/spatiora_bitmaps.h"
 #include "enhancer/spatiora_editor.h"
+#include "enhancer/spatiora_layout.h"
 #include "enhancer/spatiora_plugin.h"
 #include "tests/support/editor_fixture.h"
 
