@@ -214,6 +214,7 @@ std::string effectName(const std::string& name) {
 }
 
 TEST(KivhostGui, PrintsTheAutomationOfAClickInItsWindow) {
+    KIV_SKIP_WITHOUT_XDOTOOL();
     TemporaryFolder folder;
     GuiProcess gui({library("Kiv_Balvetta")}, folder.path("out"));
     ASSERT_TRUE(gui.started);

@@ -48,6 +48,10 @@ std::string goldenPicture(const std::string& folder, const std::string& name) {
     return std::string(KIV_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name + ".png";
 }
 
+bool xdotoolInstalled() {
+    return KIV_XDOTOOL[0] != 0;
+}
+
 bool xdotool(EditorWindow& editor, const std::vector<std::string>& arguments) {
     std::vector<std::string> words = {"xdotool"};
     words.insert(words.end(), arguments.begin(), arguments.end());
