@@ -1,4 +1,4 @@
-#include "kit/platform/library_module.h"
+#include "kit/library_module.h"
 
 #include <atomic>
 
