@@ -1,11 +1,10 @@
 // The controller's parameters as hosts and the editor see them, and its programs.
-#include "controller/balvetta_description.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
 
+#include "controller/balvetta_description.h"
 #include "tests/controller/balvetta_test_effect.h"
 #include "tests/support/test_host.h"
 
