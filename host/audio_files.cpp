@@ -102,13 +102,17 @@ AudioWriter::~AudioWriter() {
 
 bool AudioWriter::tooLarge(sf_count_t frames, std::string& error) const {
     if (!sizeLimit || frames < 0) return false;
-    const long long bytes = headerBytes + static_cast<long long>(frames) * channels * sampleBytes;
+    const long long data = static_cast<long long>(frames) * channels * sampleBytes;
+    const long long bytes = headerBytes + data;
     if (bytes <= sizeLimit) return false;
     const char* name = "";
     for (const auto& limit : sizeLimits)
         if (limit.container == containerFor(finalPath)) name = limit.name;
-    error = finalPath + ": the output would take " + std::to_string(bytes) + " bytes, more than a " +
-            name + " file can hold (4 GiB)";
+    // The size of a WAV file is known to the byte; other headers are of about that size.
+    const bool exact = containerFor(finalPath) == SF_FORMAT_WAV;
+    error = finalPath + ": the output would take " + (exact ? "" : "more than ") +
+            std::to_string(exact ? bytes : data) + " bytes, more than " + name +
+            " files can hold (4 GiB)";
     if (containerFor("x.rf64") && containerFor("x.w64"))
         error += "; an .rf64 or .w64 file holds it";
     return true;
