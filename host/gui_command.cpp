@@ -92,6 +92,8 @@ int guiCommand(const Arguments& arguments) {
     EditorOptions options;
     std::string error;
     if (!parseEditorOptions(arguments, false, options, error)) return fail(error);
+    // From the start, so that a signal while the window opens closes it too.
+    for (int number : closingSignals) std::signal(number, interrupt);
     StereoSound sound;
     if (!options.audio.empty() && !readStereoSound(options.audio, sound, error)) return fail(error);
     if (!options.audio.empty() && sound.left.empty()) return fail(options.audio + ": is empty");
@@ -106,7 +108,6 @@ int guiCommand(const Arguments& arguments) {
     std::thread audio;
     if (!sound.left.empty())
         audio = std::thread(play, std::ref(*host), std::cref(sound), std::ref(stop));
-    for (int number : closingSignals) std::signal(number, interrupt);
     size_t printed = 0;
     while (!window->closeRequested() && !interrupted) {
         window->idle();

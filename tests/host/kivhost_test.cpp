@@ -760,4 +760,191 @@ TEST_F(Kivhost, ValuesWithinTheRangeOrForcedAreSentAndNonFiniteOutputIsReported)
     }
 }
 
+// What the shaped fixture plug-in puts out: output j of frame i is (j + 1) * (1 + gain) *
+// (in0 + in1 / 2 + in2 / 4 + ...) of frame i - 1.
+std::vector<float> shapedOutput(const std::vector<std::vector<float>>& inputs, int output,
+                                float gain, size_t frames) {
+    std::vector<float> out(frames, 0.0f);
+    for (size_t i = 1; i < frames; ++i) {
+        float sum = 0.0f, weight = 1.0f;
+        for (const auto& input : inputs) {
+            sum += weight * input[i - 1];
+            weight *= 0.5f;
+        }
+        out[i] = static_cast<float>(output + 1) * ((1.0f + gain) * sum);
+    }
+    return out;
+}
+
+TEST_F(Kivhost, PluginsOfEveryShapeOfPins) {
+    struct Case {
+        const char* name;
+        const char* shape;
+        int fileChannels;
+        int sidechainChannels;  // 0: no --sidechain
+        std::vector<std::string> options;
+        // Per instance, what reaches each input: "c0".."c2" a channel of the file, "mean"
+        // the file's mean, "s0", "s1" a channel of the side-chain file, "smean" its mean,
+        // "0" silence.
+        std::vector<std::vector<std::string>> instances;
+        // Per channel of the written file: the instance and its output.
+        std::vector<std::pair<int, int>> written;
+        const char* note;  // part of what stderr says, or "" for nothing
+    };
+    const Case cases[] = {
+        {"1x1 on stereo: an instance per channel", "1x1", 2, 0, {"--set", "0=0.5"},
+         {{"c0"}, {"c1"}}, {{0, 0}, {1, 0}},
+         "has one output: one instance runs on each of the file's 2 channels"},
+        {"1x1 on mono", "1x1", 1, 0, {}, {{"c0"}}, {{0, 0}}, ""},
+        {"1x1 on three channels", "1x1", 3, 0, {"--block", "77"}, {{"c0"}, {"c1"}, {"c2"}},
+         {{0, 0}, {1, 0}, {2, 0}}, "each of the file's 3 channels"},
+        {"1x2 on stereo: the mono sum", "1x2", 2, 0, {}, {{"mean"}}, {{0, 0}, {0, 1}},
+         "has one input: it takes the mean of the file's 2 channels (the mono sum)"},
+        {"1x2 on mono", "1x2", 1, 0, {"--accumulating"}, {{"c0"}}, {{0, 0}, {0, 1}}, ""},
+        {"2x1 on stereo, side-chain silent", "2x1", 2, 0, {}, {{"c0", "0"}, {"c1", "0"}},
+         {{0, 0}, {1, 0}}, "side-chain input 1 gets silence (--sidechain FILE feeds it)"},
+        {"2x1 on stereo, stereo side-chain", "2x1", 2, 2, {}, {{"c0", "s0"}, {"c1", "s1"}},
+         {{0, 0}, {1, 0}}, "one instance runs on each"},
+        {"2x1 on stereo, mono side-chain", "2x1", 2, 1, {}, {{"c0", "s0"}, {"c1", "s0"}},
+         {{0, 0}, {1, 0}}, "one instance runs on each"},
+        {"3x2, side-chain silent", "3x2", 2, 0, {}, {{"c0", "c1", "0"}}, {{0, 0}, {0, 1}},
+         "side-chain input 2 gets silence"},
+        {"3x2, mono side-chain", "3x2", 2, 1, {"--set", "0=1"}, {{"c0", "c1", "s0"}},
+         {{0, 0}, {0, 1}}, ""},
+        {"3x2, stereo side-chain mixed", "3x2", 2, 2, {}, {{"c0", "c1", "smean"}},
+         {{0, 0}, {0, 1}}, "channels are mixed to mono for the side-chain"},
+        {"4x2, stereo side-chain", "4x2", 2, 2, {}, {{"c0", "c1", "s0", "s1"}}, {{0, 0}, {0, 1}},
+         ""},
+        {"4x2 on mono, side-chains silent", "4x2", 1, 0, {}, {{"c0", "c0", "0", "0"}},
+         {{0, 0}, {0, 1}}, "side-chain inputs 2 to 3 get silence"},
+        {"2x6: the first two outputs", "2x6", 2, 0, {}, {{"c0", "c1"}}, {{0, 0}, {0, 1}},
+         "has 6 outputs: the first two are written (--all-outputs writes them all)"},
+        {"2x6 with --all-outputs", "2x6", 2, 0, {"--all-outputs"}, {{"c0", "c1"}},
+         {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}, ""},
+        {"2x6 on mono with --all-outputs", "2x6", 1, 0, {"--all-outputs", "--accumulating"},
+         {{"c0", "c0"}}, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}, ""},
+        {"2x2 in blocks of 100", "2x2", 2, 0, {"--block", "100"}, {{"c0", "c1"}},
+         {{0, 0}, {0, 1}}, ""},
+    };
+    const size_t frames = 9000, sidechainFrames = 6000;  // silence after the side-chain ends
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder here;
+        Sound file{44100, c.fileChannels, {}}, side{44100, std::max(1, c.sidechainChannels), {}};
+        const StereoBuffer a = testSignal(frames, 3), b = testSignal(frames, 4);
+        for (size_t i = 0; i < frames; ++i) {
+            const float channels[] = {a.left[i], a.right[i], b.left[i]};
+            for (int k = 0; k < c.fileChannels; ++k) file.samples.push_back(channels[k]);
+        }
+        for (size_t i = 0; i < sidechainFrames; ++i) {
+            const float channels[] = {b.right[i], b.left[i] * 0.5f};
+            for (int k = 0; k < side.channels; ++k) side.samples.push_back(channels[k]);
+        }
+        const std::string in = here.path("in.wav"), out = here.path("out.wav"),
+                          sidechain = here.path("side.wav");
+        writeSound(in, file, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        writeSound(sidechain, side, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        std::vector<std::string> words = {"process", shapedPlugin(c.shape), in, out};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        if (c.sidechainChannels) words.insert(words.end(), {"--sidechain", sidechain});
+        const CommandResult result = kivhost(words);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        if (*c.note)
+            EXPECT_NE(result.err.find(c.note), std::string::npos) << result.err;
+        else
+            EXPECT_EQ(result.err, "");
+
+        auto source = [&](const std::string& what) {
+            std::vector<float> signal(frames, 0.0f);
+            for (size_t i = 0; i < frames; ++i) {
+                const float* f = file.samples.data() + i * c.fileChannels;
+                const float* s = i < sidechainFrames ? side.samples.data() + i * side.channels
+                                                     : nullptr;
+                if (what[0] == 'c') signal[i] = f[what[1] - '0'];
+                if (what == "mean") signal[i] = 0.5f * (f[0] + f[1]);
+                if (s && what == "s0") signal[i] = s[0];
+                if (s && what == "s1") signal[i] = s[1];
+                if (s && what == "smean") signal[i] = 0.5f * (s[0] + s[1]);
+            }
+            return signal;
+        };
+        float gain = 0.0f;
+        for (size_t k = 0; k + 1 < c.options.size(); ++k)
+            if (c.options[k] == "--set") gain = std::stof(c.options[k + 1].substr(2));
+        const Sound written = readSound(out);
+        ASSERT_EQ(written.channels, static_cast<int>(c.written.size()));
+        ASSERT_EQ(written.frames(), frames);
+        for (size_t channel = 0; channel < c.written.size(); ++channel) {
+            std::vector<std::vector<float>> inputs;
+            for (const std::string& what : c.instances[c.written[channel].first])
+                inputs.push_back(source(what));
+            const std::vector<float> expected =
+                shapedOutput(inputs, c.written[channel].second, gain, frames);
+            for (size_t i = 0; i < frames; ++i)
+                ASSERT_NEAR(written.samples[i * written.channels + channel], expected[i], 1e-6f)
+                    << "channel " << channel << " frame " << i;
+        }
+    }
+}
+
+// The VST 2 plug-ins Debian packages (lsp-plugins-vst aside): every shape of pins they come
+// in is taken, instruments refused.
+TEST_F(Kivhost, HostsOtherVendorsPluginsOfEveryShape) {
+    const char* const dpf[] = {"3BandEQ",       "3BandSplitter", "AmplitudeImposer", "CycleShifter",
+                               "Kars",          "MVerb",         "MaBitcrush",       "MaFreeverb",
+                               "MaGigaverb",    "MaPitchshift",  "Nekobi",           "PingPongPan",
+                               "SoulForce",     "glBars"};
+    const char* const zam[] = {"ZaMaximX2", "ZaMultiComp", "ZaMultiCompX2", "ZamAutoSat",
+                               "ZamComp",   "ZamCompX2",   "ZamDelay",      "ZamDynamicEQ",
+                               "ZamEQ2",    "ZamGEQ31",    "ZamGate",       "ZamGateX2",
+                               "ZamGrains", "ZamHeadX2",   "ZamPhono",      "ZamTube",
+                               "ZamVerb"};
+    std::vector<std::string> libraries;
+    for (const char* name : dpf) libraries.push_back(std::string("/usr/lib/vst/") + name + "-vst.so");
+    for (const char* name : zam) libraries.push_back(std::string("/usr/lib/vst/") + name + "-vst.so");
+    libraries.push_back("/usr/lib/vst/ProM.vst/ProM.so");
+    for (const char* name : {"EarlyReflections", "HallReverb", "PlateReverb", "RoomReverb"})
+        libraries.push_back(std::string("/usr/lib/lxvst/Dragonfly") + name + "-vst.so");
+    ASSERT_EQ(libraries.size(), 36u);
+    const std::string side = folder.path("side.wav");
+    writeSound(side, stereoClip(3000), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    std::map<std::string, int> shapes;
+    for (const std::string& library : libraries) {
+        SCOPED_TRACE(library);
+        ASSERT_TRUE(std::filesystem::exists(library))
+            << "scripts/install-packages installs dpf-plugins-vst, zam-plugins and "
+               "dragonfly-reverb-vst";
+        const CommandResult info = kivhost({"info", library});
+        ASSERT_EQ(info.exitCode, 0) << info.err;
+        int inputs = -1, outputs = -1;
+        std::sscanf(info.out.substr(info.out.find("\ninputs: ")).c_str(), "\ninputs: %d", &inputs);
+        std::sscanf(info.out.substr(info.out.find("\noutputs: ")).c_str(), "\noutputs: %d",
+                    &outputs);
+        ++shapes[std::to_string(inputs) + "x" + std::to_string(outputs)];
+        const std::string out = folder.path("out.wav");
+        std::filesystem::remove(out);
+        std::vector<std::string> words = {"process", library, input, out, "--all-outputs"};
+        const int mainInputs = std::min({inputs, outputs, 2});
+        if (inputs > mainInputs) words.insert(words.end(), {"--sidechain", side});
+        const CommandResult result = kivhost(words);
+        if (inputs == 0) {
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err,
+                      "kivhost: " + library +
+                          ": has no audio inputs (an instrument?); kivhost process runs effects "
+                          "on sound files\n");
+            continue;
+        }
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const Sound written = readSound(out);
+        EXPECT_EQ(written.channels, outputs == 1 ? 2 : outputs);
+        EXPECT_EQ(written.frames(), 5000u);
+        for (float sample : written.samples) ASSERT_TRUE(std::isfinite(sample));
+    }
+    const std::map<std::string, int> expected = {{"2x2", 14}, {"1x1", 11}, {"1x2", 2},
+                                                 {"2x1", 3},  {"3x2", 2},  {"2x6", 1},
+                                                 {"4x2", 1},  {"0x1", 2}};
+    EXPECT_EQ(shapes, expected);
+}
+
 }  // namespace
