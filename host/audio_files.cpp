@@ -18,8 +18,9 @@ struct SampleFormat {
 };
 
 const SampleFormat sampleFormats[] = {
-    {"float", SF_FORMAT_FLOAT, 4}, {"double", SF_FORMAT_DOUBLE, 8}, {"pcm16", SF_FORMAT_PCM_16, 2},
-    {"pcm24", SF_FORMAT_PCM_24, 3}, {"pcm32", SF_FORMAT_PCM_32, 4}, {"vorbis", SF_FORMAT_VORBIS, 0},
+    {"float", SF_FORMAT_FLOAT, 4},  {"double", SF_FORMAT_DOUBLE, 8},
+    {"pcm16", SF_FORMAT_PCM_16, 2}, {"pcm24", SF_FORMAT_PCM_24, 3},
+    {"pcm32", SF_FORMAT_PCM_32, 4}, {"vorbis", SF_FORMAT_VORBIS, 0},
 };
 
 // Extensions users give that name a container under another extension.
@@ -34,8 +35,10 @@ struct SizeLimit {
     int container;
     const char* name;
 };
-const SizeLimit sizeLimits[] = {{SF_FORMAT_WAV, "WAV"},   {SF_FORMAT_WAVEX, "WAVEX"},
-                                {SF_FORMAT_AIFF, "AIFF"}, {SF_FORMAT_AU, "AU"},
+const SizeLimit sizeLimits[] = {{SF_FORMAT_WAV, "WAV"},
+                                {SF_FORMAT_WAVEX, "WAVEX"},
+                                {SF_FORMAT_AIFF, "AIFF"},
+                                {SF_FORMAT_AU, "AU"},
                                 {SF_FORMAT_SVX, "IFF"}};
 constexpr long long kLargest32BitFile = 0xffffffffLL;
 

@@ -20,12 +20,9 @@ constexpr auto kIdlePeriod = std::chrono::milliseconds(30);
 // Ctrl-C and the terminating signals close the editor like the window's close button; a
 // second one ends the process at once, should closing hang.
 const int closingSignals[] = {
-    SIGINT,
-    SIGTERM,
+    SIGINT, SIGTERM,
 #ifdef SIGHUP
-    SIGHUP,
-    SIGQUIT,
-    SIGPIPE,
+    SIGHUP, SIGQUIT, SIGPIPE,
 #endif
 };
 volatile std::sig_atomic_t interrupted = 0;

@@ -227,9 +227,9 @@ int PendingFile::create(const std::string& path, std::string& error) {
         }
         // No signal between making the file and noting it for removal.
 #ifdef _WIN32
-        const HANDLE handle = CreateFileA(
-            candidate.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle = CreateFileA(candidate.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD failure = GetLastError();
             if (failure == ERROR_FILE_EXISTS || failure == ERROR_ALREADY_EXISTS) continue;
@@ -247,8 +247,7 @@ int PendingFile::create(const std::string& path, std::string& error) {
         const sigset_t blocked = stopSignalSet();
         sigset_t previous;
         sigprocmask(SIG_BLOCK, &blocked, &previous);
-        const int descriptor =
-            open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int descriptor = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         const int failure = errno;
         if (descriptor < 0) {
             sigprocmask(SIG_SETMASK, &previous, nullptr);

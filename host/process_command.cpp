@@ -241,7 +241,8 @@ bool anyNotFinite(const float* samples, size_t count) {
     // x * 0 is 0 for finite x, NaN otherwise; NaN stays in the sum.
     __m128 sum = _mm_setzero_ps();
     const __m128 zero = _mm_setzero_ps();
-    for (; i + 4 <= count; i += 4) sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(samples + i), zero));
+    for (; i + 4 <= count; i += 4)
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(samples + i), zero));
     if (_mm_movemask_ps(_mm_cmpunord_ps(sum, sum))) return true;
 #endif
     for (; i < count; ++i)
@@ -288,8 +289,8 @@ int processCommand(const Arguments& arguments) {
     if (!instances[0].host) return fail(error);
     const AEffect& effect = *instances[0].host->effect();
     Routing routing;
-    if (!routeChannels(options.plugin, options.input, effect, channels, options.allOutputs,
-                       routing, error))
+    if (!routeChannels(options.plugin, options.input, effect, channels, options.allOutputs, routing,
+                       error))
         return fail(error);
     if (options.program >= effect.numPrograms)
         return fail("--program " + std::to_string(options.program) +
@@ -306,9 +307,9 @@ int processCommand(const Arguments& arguments) {
                         " has no side-chain inputs");
         if (!sidechain.open(options.sidechain, error)) return fail(error);
         if (sidechain.sampleRate() != reader.sampleRate())
-            return fail(options.sidechain + ": its rate (" + std::to_string(sidechain.sampleRate()) +
-                        " Hz) is not the rate of " + options.input + " (" +
-                        std::to_string(reader.sampleRate()) + " Hz)");
+            return fail(options.sidechain + ": its rate (" +
+                        std::to_string(sidechain.sampleRate()) + " Hz) is not the rate of " +
+                        options.input + " (" + std::to_string(reader.sampleRate()) + " Hz)");
         sidechainChannels = sidechain.channels();
     }
 
@@ -330,8 +331,8 @@ int processCommand(const Arguments& arguments) {
              (routing.sideInputs > 1
                   ? " to " + std::to_string(routing.mainInputs + routing.sideInputs - 1)
                   : "") +
-             (routing.sideInputs > 1 ? " get" : " gets") +
-             " silence (--sidechain FILE feeds " + (routing.sideInputs > 1 ? "them)" : "it)"));
+             (routing.sideInputs > 1 ? " get" : " gets") + " silence (--sidechain FILE feeds " +
+             (routing.sideInputs > 1 ? "them)" : "it)"));
     if (sidechainChannels > 1 && sidechainChannel(routing, 0, 0, sidechainChannels) < 0)
         note(options.sidechain + ": its " + std::to_string(sidechainChannels) +
              " channels are mixed to mono for the side-chain");
@@ -393,18 +394,17 @@ int processCommand(const Arguments& arguments) {
                     takeChannel(interleaved.data(), channels, static_cast<int>(n), frames,
                                 in[0].data());
                 else if (stereoPath)
-                    deinterleave(interleaved.data(), channels, frames, in[0].data(),
-                                 in[1].data());
+                    deinterleave(interleaved.data(), channels, frames, in[0].data(), in[1].data());
                 else
                     takeChannel(interleaved.data(), channels, channels == 1 ? 0 : -1, frames,
                                 in[0].data());
                 for (int k = 0; k < routing.sideInputs; ++k) {
                     float* side = in[routing.mainInputs + k].data();
                     if (sidechainChannels)
-                        takeChannel(sidechainFrames.data(), sidechainChannels,
-                                    sidechainChannel(routing, static_cast<int>(n), k,
-                                                     sidechainChannels),
-                                    frames, side);
+                        takeChannel(
+                            sidechainFrames.data(), sidechainChannels,
+                            sidechainChannel(routing, static_cast<int>(n), k, sidechainChannels),
+                            frames, side);
                     else
                         std::fill(side, side + frames, 0.0f);
                 }

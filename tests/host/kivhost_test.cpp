@@ -321,7 +321,8 @@ std::vector<ErrorCase> errorCases() {
         {"three channels into two inputs",
          {"process", shapedPlugin("2x6"), "SURROUND", "OUT"},
          "has 3 channels; only mono and stereo files"},
-        {"value above the range", {"process", balvetta, "IN", "OUT", "--set", "1=2"},
+        {"value above the range",
+         {"process", balvetta, "IN", "OUT", "--set", "1=2"},
          "--set 1=2: parameter 1 takes values of 0 to 1 (--force-value sends it all the same)"},
         {"value far above the range",
          {"process", pluginPath("Kiv_Lumaphase"), "IN", "OUT", "--set", "0=1e30"},
@@ -489,8 +490,8 @@ TEST_F(Kivhost, OutputsBeyondWhatTheirContainerCanSayAreRefusedBeforeWriting) {
         TemporaryFolder here;
         const std::string in = here.path("long.wav"), out = here.path(c.output);
         writeSparseWav(in, c.frames);
-        std::vector<std::string> words = {kivhostPath(), "process", pluginPath("Kiv_Lumaphase"),
-                                          in, out, "--format", c.format};
+        std::vector<std::string> words = {
+            kivhostPath(), "process", pluginPath("Kiv_Lumaphase"), in, out, "--format", c.format};
         // A job that is not refused begins to write, and stops at a limit of 1 MiB on the
         // size of files: the failure is reported and nothing is left.
         if (!c.refusal) words.insert(words.begin(), {"/usr/bin/prlimit", "--fsize=1048576"});
@@ -498,8 +499,9 @@ TEST_F(Kivhost, OutputsBeyondWhatTheirContainerCanSayAreRefusedBeforeWriting) {
         EXPECT_EQ(result.exitCode, 1);
         const std::string expected =
             c.refusal ? out + c.refusal
-                      : out + ": cannot write: the file would be larger than the file system or "
-                              "the file size limit allows";
+                      : out +
+                            ": cannot write: the file would be larger than the file system or "
+                            "the file size limit allows";
         EXPECT_EQ(result.err.rfind("kivhost: " + expected, 0), 0u) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_EQ(namesIn(here.path("")), std::set<std::string>{"long.wav"});
@@ -508,7 +510,7 @@ TEST_F(Kivhost, OutputsBeyondWhatTheirContainerCanSayAreRefusedBeforeWriting) {
 
 TEST_F(Kivhost, IntegerSamplesBeyondFullScaleAreClippedToIt) {
     const float nan = std::nanf("");
-    const std::vector<float> values = {1.066f, -1.066f, 2.5f,  -2.5f, 1e30f,  -1e30f, 1.0f,
+    const std::vector<float> values = {1.066f, -1.066f, 2.5f,  -2.5f,  1e30f, -1e30f, 1.0f,
                                        -1.0f,  0.5f,    -0.3f, 0.999f, 1e-5f, nan,    0.7071f};
     Sound loud{48000, 1, values};
     const std::string in = folder.path("loud.wav");
@@ -527,8 +529,8 @@ TEST_F(Kivhost, IntegerSamplesBeyondFullScaleAreClippedToIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         const std::string out = folder.path(std::string(c.format) + ".wav");
-        const CommandResult result = kivhost(
-            {"process", pluginPath("Kiv_Lumaphase"), in, out, "--format", c.format});
+        const CommandResult result =
+            kivhost({"process", pluginPath("Kiv_Lumaphase"), in, out, "--format", c.format});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         SF_INFO info{};
         SNDFILE* file = sf_open(out.c_str(), SFM_READ, &info);
@@ -645,9 +647,10 @@ TEST_F(Kivhost, ARunEndedEarlyLeavesNoFileAndTouchesNoneItDidNotMake) {
         std::ofstream(out) << "older output";
         std::ofstream(here.path("out.wav.partial")) << "the user's";
         // The fault comes at frame 20000, after the first frames have been written.
-        std::vector<std::string> words = {kivhostPath(), "process", misbehavingPlugin(), in,
-                                          out, "--set", std::string("0=") + c.fault,
-                                          "--set", "1=0.002"};
+        std::vector<std::string> words = {
+            kivhostPath(), "process", misbehavingPlugin(),         in,
+            out,           "--set",   std::string("0=") + c.fault, "--set",
+            "1=0.002"};
         Background run(words);
         ASSERT_TRUE(run.started);
         if (c.signal) {
@@ -679,17 +682,18 @@ TEST_F(Kivhost, OutputsOfAnyNameLengthAndInPlace) {
     result = process({"--set", "0=0.8"}, input);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readSound(input).samples, readSound(expected).samples);
-    EXPECT_EQ(namesIn(folder.path("")), (std::set<std::string>{"in.wav", "expected.wav",
-                                                               longName.substr(longName.rfind('/') + 1),
-                                                               "out.wav", "out.wav.partial"}));
+    EXPECT_EQ(
+        namesIn(folder.path("")),
+        (std::set<std::string>{"in.wav", "expected.wav", longName.substr(longName.rfind('/') + 1),
+                               "out.wav", "out.wav.partial"}));
 }
 
 TEST_F(Kivhost, AFullDiskIsNamedAndTheOlderOutputKept) {
     // A file system of 1 MiB of its own, mounted in a mount namespace of the command's.
     const std::string small = folder.path("small");
     std::filesystem::create_directory(small);
-    if (runCommand({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-                    "mount -t tmpfs -o size=1m tmpfs " + small})
+    if (runCommand(
+            {"/usr/bin/unshare", "-m", "/bin/sh", "-c", "mount -t tmpfs -o size=1m tmpfs " + small})
             .exitCode != 0)
         GTEST_SKIP() << "no tmpfs can be mounted here (tests run as root in CI)";
     const std::string in = folder.path("long.wav");
@@ -730,8 +734,7 @@ TEST_F(Kivhost, ValuesWithinTheRangeOrForcedAreSentAndNonFiniteOutputIsReported)
     };
     const Case cases[] = {
         {"the enhancer's mode 2", pluginPath("Kiv_Spatiora"), {"--set", "5=2"}, ""},
-        {"the ends of the range", pluginPath("Kiv_Balvetta"), {"--set", "0=0", "--set", "1=1"},
-         ""},
+        {"the ends of the range", pluginPath("Kiv_Balvetta"), {"--set", "0=0", "--set", "1=1"}, ""},
         {"a forced value", pluginPath("Kiv_Balvetta"), {"--set", "1=2", "--force-value"}, ""},
         {"a forced value that breaks the output",
          pluginPath("Kiv_Balvetta"),
@@ -792,39 +795,128 @@ TEST_F(Kivhost, PluginsOfEveryShapeOfPins) {
         const char* note;  // part of what stderr says, or "" for nothing
     };
     const Case cases[] = {
-        {"1x1 on stereo: an instance per channel", "1x1", 2, 0, {"--set", "0=0.5"},
-         {{"c0"}, {"c1"}}, {{0, 0}, {1, 0}},
+        {"1x1 on stereo: an instance per channel",
+         "1x1",
+         2,
+         0,
+         {"--set", "0=0.5"},
+         {{"c0"}, {"c1"}},
+         {{0, 0}, {1, 0}},
          "has one output: one instance runs on each of the file's 2 channels"},
         {"1x1 on mono", "1x1", 1, 0, {}, {{"c0"}}, {{0, 0}}, ""},
-        {"1x1 on three channels", "1x1", 3, 0, {"--block", "77"}, {{"c0"}, {"c1"}, {"c2"}},
-         {{0, 0}, {1, 0}, {2, 0}}, "each of the file's 3 channels"},
-        {"1x2 on stereo: the mono sum", "1x2", 2, 0, {}, {{"mean"}}, {{0, 0}, {0, 1}},
+        {"1x1 on three channels",
+         "1x1",
+         3,
+         0,
+         {"--block", "77"},
+         {{"c0"}, {"c1"}, {"c2"}},
+         {{0, 0}, {1, 0}, {2, 0}},
+         "each of the file's 3 channels"},
+        {"1x2 on stereo: the mono sum",
+         "1x2",
+         2,
+         0,
+         {},
+         {{"mean"}},
+         {{0, 0}, {0, 1}},
          "has one input: it takes the mean of the file's 2 channels (the mono sum)"},
         {"1x2 on mono", "1x2", 1, 0, {"--accumulating"}, {{"c0"}}, {{0, 0}, {0, 1}}, ""},
-        {"2x1 on stereo, side-chain silent", "2x1", 2, 0, {}, {{"c0", "0"}, {"c1", "0"}},
-         {{0, 0}, {1, 0}}, "side-chain input 1 gets silence (--sidechain FILE feeds it)"},
-        {"2x1 on stereo, stereo side-chain", "2x1", 2, 2, {}, {{"c0", "s0"}, {"c1", "s1"}},
-         {{0, 0}, {1, 0}}, "one instance runs on each"},
-        {"2x1 on stereo, mono side-chain", "2x1", 2, 1, {}, {{"c0", "s0"}, {"c1", "s0"}},
-         {{0, 0}, {1, 0}}, "one instance runs on each"},
-        {"3x2, side-chain silent", "3x2", 2, 0, {}, {{"c0", "c1", "0"}}, {{0, 0}, {0, 1}},
+        {"2x1 on stereo, side-chain silent",
+         "2x1",
+         2,
+         0,
+         {},
+         {{"c0", "0"}, {"c1", "0"}},
+         {{0, 0}, {1, 0}},
+         "side-chain input 1 gets silence (--sidechain FILE feeds it)"},
+        {"2x1 on stereo, stereo side-chain",
+         "2x1",
+         2,
+         2,
+         {},
+         {{"c0", "s0"}, {"c1", "s1"}},
+         {{0, 0}, {1, 0}},
+         "one instance runs on each"},
+        {"2x1 on stereo, mono side-chain",
+         "2x1",
+         2,
+         1,
+         {},
+         {{"c0", "s0"}, {"c1", "s0"}},
+         {{0, 0}, {1, 0}},
+         "one instance runs on each"},
+        {"3x2, side-chain silent",
+         "3x2",
+         2,
+         0,
+         {},
+         {{"c0", "c1", "0"}},
+         {{0, 0}, {0, 1}},
          "side-chain input 2 gets silence"},
-        {"3x2, mono side-chain", "3x2", 2, 1, {"--set", "0=1"}, {{"c0", "c1", "s0"}},
-         {{0, 0}, {0, 1}}, ""},
-        {"3x2, stereo side-chain mixed", "3x2", 2, 2, {}, {{"c0", "c1", "smean"}},
-         {{0, 0}, {0, 1}}, "channels are mixed to mono for the side-chain"},
-        {"4x2, stereo side-chain", "4x2", 2, 2, {}, {{"c0", "c1", "s0", "s1"}}, {{0, 0}, {0, 1}},
+        {"3x2, mono side-chain",
+         "3x2",
+         2,
+         1,
+         {"--set", "0=1"},
+         {{"c0", "c1", "s0"}},
+         {{0, 0}, {0, 1}},
          ""},
-        {"4x2 on mono, side-chains silent", "4x2", 1, 0, {}, {{"c0", "c0", "0", "0"}},
-         {{0, 0}, {0, 1}}, "side-chain inputs 2 to 3 get silence"},
-        {"2x6: the first two outputs", "2x6", 2, 0, {}, {{"c0", "c1"}}, {{0, 0}, {0, 1}},
+        {"3x2, stereo side-chain mixed",
+         "3x2",
+         2,
+         2,
+         {},
+         {{"c0", "c1", "smean"}},
+         {{0, 0}, {0, 1}},
+         "channels are mixed to mono for the side-chain"},
+        {"4x2, stereo side-chain",
+         "4x2",
+         2,
+         2,
+         {},
+         {{"c0", "c1", "s0", "s1"}},
+         {{0, 0}, {0, 1}},
+         ""},
+        {"4x2 on mono, side-chains silent",
+         "4x2",
+         1,
+         0,
+         {},
+         {{"c0", "c0", "0", "0"}},
+         {{0, 0}, {0, 1}},
+         "side-chain inputs 2 to 3 get silence"},
+        {"2x6: the first two outputs",
+         "2x6",
+         2,
+         0,
+         {},
+         {{"c0", "c1"}},
+         {{0, 0}, {0, 1}},
          "has 6 outputs: the first two are written (--all-outputs writes them all)"},
-        {"2x6 with --all-outputs", "2x6", 2, 0, {"--all-outputs"}, {{"c0", "c1"}},
-         {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}, ""},
-        {"2x6 on mono with --all-outputs", "2x6", 1, 0, {"--all-outputs", "--accumulating"},
-         {{"c0", "c0"}}, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}, ""},
-        {"2x2 in blocks of 100", "2x2", 2, 0, {"--block", "100"}, {{"c0", "c1"}},
-         {{0, 0}, {0, 1}}, ""},
+        {"2x6 with --all-outputs",
+         "2x6",
+         2,
+         0,
+         {"--all-outputs"},
+         {{"c0", "c1"}},
+         {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}},
+         ""},
+        {"2x6 on mono with --all-outputs",
+         "2x6",
+         1,
+         0,
+         {"--all-outputs", "--accumulating"},
+         {{"c0", "c0"}},
+         {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}},
+         ""},
+        {"2x2 in blocks of 100",
+         "2x2",
+         2,
+         0,
+         {"--block", "100"},
+         {{"c0", "c1"}},
+         {{0, 0}, {0, 1}},
+         ""},
     };
     const size_t frames = 9000, sidechainFrames = 6000;  // silence after the side-chain ends
     for (const Case& c : cases) {
@@ -858,8 +950,8 @@ TEST_F(Kivhost, PluginsOfEveryShapeOfPins) {
             std::vector<float> signal(frames, 0.0f);
             for (size_t i = 0; i < frames; ++i) {
                 const float* f = file.samples.data() + i * c.fileChannels;
-                const float* s = i < sidechainFrames ? side.samples.data() + i * side.channels
-                                                     : nullptr;
+                const float* s =
+                    i < sidechainFrames ? side.samples.data() + i * side.channels : nullptr;
                 if (what[0] == 'c') signal[i] = f[what[1] - '0'];
                 if (what == "mean") signal[i] = 0.5f * (f[0] + f[1]);
                 if (s && what == "s0") signal[i] = s[0];
@@ -890,18 +982,19 @@ TEST_F(Kivhost, PluginsOfEveryShapeOfPins) {
 // The VST 2 plug-ins Debian packages (lsp-plugins-vst aside): every shape of pins they come
 // in is taken, instruments refused.
 TEST_F(Kivhost, HostsOtherVendorsPluginsOfEveryShape) {
-    const char* const dpf[] = {"3BandEQ",       "3BandSplitter", "AmplitudeImposer", "CycleShifter",
-                               "Kars",          "MVerb",         "MaBitcrush",       "MaFreeverb",
-                               "MaGigaverb",    "MaPitchshift",  "Nekobi",           "PingPongPan",
-                               "SoulForce",     "glBars"};
-    const char* const zam[] = {"ZaMaximX2", "ZaMultiComp", "ZaMultiCompX2", "ZamAutoSat",
-                               "ZamComp",   "ZamCompX2",   "ZamDelay",      "ZamDynamicEQ",
-                               "ZamEQ2",    "ZamGEQ31",    "ZamGate",       "ZamGateX2",
-                               "ZamGrains", "ZamHeadX2",   "ZamPhono",      "ZamTube",
-                               "ZamVerb"};
+    const char* const dpf[] = {"3BandEQ",    "3BandSplitter", "AmplitudeImposer", "CycleShifter",
+                               "Kars",       "MVerb",         "MaBitcrush",       "MaFreeverb",
+                               "MaGigaverb", "MaPitchshift",  "Nekobi",           "PingPongPan",
+                               "SoulForce",  "glBars"};
+    const char* const zam[] = {
+        "ZaMaximX2", "ZaMultiComp",  "ZaMultiCompX2", "ZamAutoSat", "ZamComp", "ZamCompX2",
+        "ZamDelay",  "ZamDynamicEQ", "ZamEQ2",        "ZamGEQ31",   "ZamGate", "ZamGateX2",
+        "ZamGrains", "ZamHeadX2",    "ZamPhono",      "ZamTube",    "ZamVerb"};
     std::vector<std::string> libraries;
-    for (const char* name : dpf) libraries.push_back(std::string("/usr/lib/vst/") + name + "-vst.so");
-    for (const char* name : zam) libraries.push_back(std::string("/usr/lib/vst/") + name + "-vst.so");
+    for (const char* name : dpf)
+        libraries.push_back(std::string("/usr/lib/vst/") + name + "-vst.so");
+    for (const char* name : zam)
+        libraries.push_back(std::string("/usr/lib/vst/") + name + "-vst.so");
     libraries.push_back("/usr/lib/vst/ProM.vst/ProM.so");
     for (const char* name : {"EarlyReflections", "HallReverb", "PlateReverb", "RoomReverb"})
         libraries.push_back(std::string("/usr/lib/lxvst/Dragonfly") + name + "-vst.so");
@@ -941,9 +1034,8 @@ TEST_F(Kivhost, HostsOtherVendorsPluginsOfEveryShape) {
         EXPECT_EQ(written.frames(), 5000u);
         for (float sample : written.samples) ASSERT_TRUE(std::isfinite(sample));
     }
-    const std::map<std::string, int> expected = {{"2x2", 14}, {"1x1", 11}, {"1x2", 2},
-                                                 {"2x1", 3},  {"3x2", 2},  {"2x6", 1},
-                                                 {"4x2", 1},  {"0x1", 2}};
+    const std::map<std::string, int> expected = {{"2x2", 14}, {"1x1", 11}, {"1x2", 2}, {"2x1", 3},
+                                                 {"3x2", 2},  {"2x6", 1},  {"4x2", 1}, {"0x1", 2}};
     EXPECT_EQ(shapes, expected);
 }
 
