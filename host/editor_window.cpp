@@ -81,7 +81,7 @@ EditorWindow::EditorWindow(PluginHost& owner, Display* connection, Window id, in
 
 EditorWindow::~EditorWindow() {
     if (editorOpen) host.dispatch(effEditClose);
-    XDestroyWindow(display, window);
+    if (!destroyed) XDestroyWindow(display, window);
     XCloseDisplay(display);
 }
 
@@ -92,6 +92,8 @@ void EditorWindow::idle() {
         if (event.type == ClientMessage &&
             static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
             closing = true;
+        if (event.type == DestroyNotify && event.xdestroywindow.window == window)
+            closing = destroyed = true;
     }
     host.dispatch(effEditIdle);
     XSync(display, False);

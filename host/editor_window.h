@@ -34,7 +34,7 @@ class EditorWindow {
 
     // One host idle: the pending window messages or events, then effEditIdle.
     void idle();
-    // True once the user closed the window.
+    // True once the user closed the window, or another client destroyed it.
     bool closeRequested() const {
         return closing;
     }
@@ -71,4 +71,5 @@ class EditorWindow {
 #endif
     bool editorOpen = false;
     bool closing = false;
+    bool destroyed = false;  // by another client, or by the system
 };
