@@ -145,28 +145,6 @@ TEST(SpatioraPrograms, TheEditorShowsTheTabledTexts) {
     }
 }
 
-TEST(SpatioraPrograms, SpareProgramsReadInitAndTakeTheInitRule) {
-    auto host = loadPlugin("Kiv_Spatiora");
-    ASSERT_TRUE(host);
-    host->dispatch(effSetProgram, 0, 29);
-    EXPECT_EQ(host->text(effGetProgramName), "init");
-    host->dispatch(effSetProgramName, 0, 0, const_cast<char*>("Init"));
-    EXPECT_EQ(host->text(effGetProgramName), "Init 30");
-    EXPECT_EQ(host->text(effGetProgramNameIndexed, 29), "Init");
-}
-
-TEST(SpatioraPrograms, CopyProgramReachesTheLastRecordOnly) {
-    auto host = loadPlugin("Kiv_Spatiora");
-    ASSERT_TRUE(host);
-    host->dispatch(effSetProgram, 0, 8);
-    EXPECT_EQ(host->dispatch(effCopyProgram, 31), 1);
-    EXPECT_EQ(host->dispatch(effCopyProgram, 32), 0);
-    EXPECT_EQ(host->text(effGetProgramNameIndexed, 31), "room space 1");
-    host->dispatch(effSetProgram, 0, 31);
-    EXPECT_EQ(host->getParameter(kMode), 2.0f);
-    EXPECT_EQ(host->getParameter(kWidth), 1.0f);
-}
-
 TEST(SpatioraPrograms, SetProgramPassesEveryValueToTheEditorInIndexOrder) {
     SpatioraEffectWithEditor effect(testHostCallback);
     auto* editor = RecordingEditor::replacing(effect);

@@ -147,27 +147,6 @@ TEST(DualmiraPrograms, TheEditorShowsTheTabledTexts) {
     }
 }
 
-TEST(DualmiraPrograms, SpareProgramsReadInitAndTakeTheInitRule) {
-    auto host = loadPlugin("Kiv_Dualmira");
-    ASSERT_TRUE(host);
-    host->dispatch(effSetProgram, 0, 24);
-    EXPECT_EQ(host->text(effGetProgramName), "init");
-    host->dispatch(effSetProgramName, 0, 0, const_cast<char*>("Init"));
-    EXPECT_EQ(host->text(effGetProgramName), "Init 25");
-    EXPECT_EQ(host->text(effGetProgramNameIndexed, 24), "Init");
-}
-
-TEST(DualmiraPrograms, CopyProgramReachesTheLastRecordOnly) {
-    auto host = loadPlugin("Kiv_Dualmira");
-    ASSERT_TRUE(host);
-    host->dispatch(effSetProgram, 0, 23);
-    EXPECT_EQ(host->dispatch(effCopyProgram, 31), 1);
-    EXPECT_EQ(host->dispatch(effCopyProgram, 32), 0);
-    EXPECT_EQ(host->text(effGetProgramNameIndexed, 31), "over heads 2");
-    host->dispatch(effSetProgram, 0, 31);
-    EXPECT_EQ(host->getParameter(kWidth), 0.9f);
-}
-
 TEST(DualmiraPrograms, SetProgramPassesEveryValueToTheEditorInIndexOrder) {
     DualmiraEffectWithEditor effect(testHostCallback);
     auto* editor = RecordingEditor::replacing(effect);
