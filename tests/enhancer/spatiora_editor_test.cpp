@@ -15,9 +15,6 @@ float tone(int i) {
 float negatedTone(int i) {
     return -tone(i);
 }
-float silence(int) {
-    return 0.0f;
-}
 
 // Whether the screen shows, in rect, the part of a bitmap of the library's artwork that
 // starts at from.

@@ -73,15 +73,18 @@ void expectView(PluginEditor& editor, int row) {
             EXPECT_EQ(control->getTag(), placed.index);
             break;
         case LayoutKind::kOwnView:
-            if (placed.index >= 0) EXPECT_EQ(control->getTag(), placed.index);
+            if (placed.index >= 0) {
+                EXPECT_EQ(control->getTag(), placed.index);
+            }
             break;
     }
     // Inside the frame; value displays may reach beyond its right edge, which clips them.
     EXPECT_GE(placed.rect.left, 0);
     EXPECT_GE(placed.rect.top, 0);
     EXPECT_LE(placed.rect.bottom, editor.layout().height);
-    if (placed.kind != LayoutKind::kValueDisplay)
+    if (placed.kind != LayoutKind::kValueDisplay) {
         EXPECT_LE(placed.rect.right, editor.layout().width);
+    }
 }
 
 TEST_P(PluginLayout, EveryViewIsWhereAndWhatItsRowSays) {
@@ -132,7 +135,9 @@ TEST_P(PluginLayout, EveryBitmapTheLayoutNamesIsTheLibrarys) {
     for (int row = 0; row < layout.viewCount; ++row) {
         const LayoutView& placed = layout.views[row];
         for (long id : placed.bitmaps)
-            if (id != 0) EXPECT_TRUE(loads(id)) << "row " << row << ", bitmap " << id;
+            if (id != 0) {
+                EXPECT_TRUE(loads(id)) << "row " << row << ", bitmap " << id;
+            }
         if (placed.kind == LayoutKind::kButton) {
             // Two states stacked, each the button's size.
             const LibraryBitmap states(placed.bitmaps[0]);
