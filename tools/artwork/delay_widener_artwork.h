@@ -6,10 +6,13 @@
 #include "tools/artwork/pack_style.h"
 #include "tools/artwork/plugin_artwork.h"
 
-// The background of a delay widener's editor, from its layout.
-Canvas widenerBackground(Lettering& lettering, const EditorLayout& layout, const char* name,
-                         const char* kind);
-// The slider handle, and the meter's lit and unlit bars, of both panels.
-Canvas widenerHandle();
-Canvas widenerMeterOn();
-Canvas widenerMeterOff();
+// The resource ids of the bitmaps both panels have.
+struct WidenerBitmapIds {
+    long background, handle, meterOn, meterOff, processButton, phaseButton;
+};
+
+// A delay widener's artwork, from its layout: the background, the slider handle, the
+// meter's lit and unlit bars and the process and phase buttons; each plug-in adds its own.
+PluginArtwork widenerArtwork(Lettering& lettering, const EditorLayout& layout,
+                             const WidenerBitmapIds& ids, const char* library, const char* name,
+                             const char* kind);

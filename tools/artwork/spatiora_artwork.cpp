@@ -2,22 +2,12 @@
 #include "enhancer/spatiora_bitmaps.h"
 #include "enhancer/spatiora_layout.h"
 #include "tools/artwork/delay_widener_artwork.h"
-#include "tools/artwork/layout_artwork.h"
 
 PluginArtwork spatioraArtwork(Lettering& lettering) {
-    const EditorLayout& layout = spatioraLayout;
-    PluginArtwork art{"Kiv_Spatiora", {}, displaysOf(layout)};
-    art.bitmaps.push_back(
-        {kBackgroundBitmap, widenerBackground(lettering, layout, "Spatiora", "STEREO ENHANCER")});
-    art.bitmaps.push_back({kHandleBitmap, widenerHandle()});
-    art.bitmaps.push_back({kMeterOnBitmap, widenerMeterOn()});
-    art.bitmaps.push_back({kMeterOffBitmap, widenerMeterOff()});
-    art.bitmaps.push_back(
-        {kProcessButtonBitmap,
-         pack::buttonStates(lettering, 45, 14, {{"PROCESS", false}, {"PROCESS", true}})});
-    art.bitmaps.push_back(
-        {kPhaseButtonBitmap,
-         pack::buttonStates(lettering, 45, 14, {{"PHASE", false}, {"PHASE", true}})});
+    PluginArtwork art = widenerArtwork(lettering, spatioraLayout,
+                                       {kBackgroundBitmap, kHandleBitmap, kMeterOnBitmap,
+                                        kMeterOffBitmap, kProcessButtonBitmap, kPhaseButtonBitmap},
+                                       "Kiv_Spatiora", "Spatiora", "STEREO ENHANCER");
     art.bitmaps.push_back(
         {kModeSwitchBitmap,
          pack::buttonStates(lettering, 45, 14,
