@@ -49,7 +49,8 @@ std::string goldenPicture(const std::string& folder, const std::string& name) {
 }
 
 bool xdotoolInstalled() {
-    return KIV_XDOTOOL[0] != 0;
+    static const bool runs = std::system("xdotool version >/dev/null 2>&1") == 0;
+    return runs;
 }
 
 bool xdotool(EditorWindow& editor, const std::vector<std::string>& arguments) {
