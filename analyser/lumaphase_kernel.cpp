@@ -17,17 +17,17 @@ constexpr int kRunLength = 8;
 
 using Float4 = LaneTypes<4>::F;
 using Double4 = LaneTypes<4>::D;
-using Int4 = LaneTypes<4>::I;
-typedef int64_t Long4 __attribute__((vector_size(32)));
 
 // Four vectors of four lanes, each reduced to one value by op, in a vector of the four:
 // lanes 0 and 2 and lanes 1 and 3 first, then the two. With every vector unit alike.
-template <class T, class Mask, class Op>
+template <class T, class Op>
 KIV_INLINE T acrossLanes(T a, T b, T c, T d, Op op) {
-    const Mask low{0, 1, 4, 5}, high{2, 3, 6, 7}, even{0, 2, 4, 6}, odd{1, 3, 5, 7};
-    const T ab = op(__builtin_shuffle(a, b, low), __builtin_shuffle(a, b, high));
-    const T cd = op(__builtin_shuffle(c, d, low), __builtin_shuffle(c, d, high));
-    return op(__builtin_shuffle(ab, cd, even), __builtin_shuffle(ab, cd, odd));
+    const T ab =
+        op(__builtin_shufflevector(a, b, 0, 1, 4, 5), __builtin_shufflevector(a, b, 2, 3, 6, 7));
+    const T cd =
+        op(__builtin_shufflevector(c, d, 0, 1, 4, 5), __builtin_shufflevector(c, d, 2, 3, 6, 7));
+    return op(__builtin_shufflevector(ab, cd, 0, 2, 4, 6),
+              __builtin_shufflevector(ab, cd, 1, 3, 5, 7));
 }
 
 // Eight frames of one signal: one vector with AVX2, two in the base unit.
@@ -171,9 +171,9 @@ struct PassThrough {
                                 KIV_LAMBDA_INLINE { return VectorPack<4>::peak(x, y); };
         const auto added = [](Double4 x, Double4 y) KIV_LAMBDA_INLINE { return x + y; };
         const Float4 peakLanes =
-            acrossLanes<Float4, Int4>(peak.halved(peak.left), peak.halved(peak.right),
-                                      peak.halved(peak.sum), peak.halved(peak.difference), larger);
-        const Double4 sumLanes = acrossLanes<Double4, Long4>(left, right, sum, difference, added);
+            acrossLanes(peak.halved(peak.left), peak.halved(peak.right), peak.halved(peak.sum),
+                        peak.halved(peak.difference), larger);
+        const Double4 sumLanes = acrossLanes(left, right, sum, difference, added);
         const Float4 restPeaks{rest.peaks[0], rest.peaks[1], rest.peaks[2], rest.peaks[3]};
         const Double4 restSums{rest.sums[0], rest.sums[1], rest.sums[2], rest.sums[3]};
         const Float4 peakValues = larger(peakLanes, restPeaks);
