@@ -195,9 +195,19 @@ TEST(X11EditorThreads, EditorsOpenedDrivenAndClosedOnSeveralThreadsAtOnce) {
                     window->idle();
                 }
                 EXPECT_TRUE(painted(*window)) << libraries[i];
-                // The controller's swap switch, toggled through the window system.
-                if (i % 4 == 0) window->click(212, 254);
-                for (int step = 0; step < 3; ++step) window->idle();
+                // The controller's swap switch, toggled through the window system; the
+                // press reaches the editor at one of the next idles.
+                if (i % 4 == 0) {
+                    const size_t before = plugin.automation().size();
+                    window->click(212, 254);
+                    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                    while (plugin.automation().size() == before &&
+                           std::chrono::steady_clock::now() < limit) {
+                        window->idle();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    }
+                }
+                window->idle();
             }
         },
         host);
