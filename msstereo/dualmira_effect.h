@@ -18,6 +18,8 @@ class DualmiraEffect : public DelayWidenerEffect<DualmiraProgram> {
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
     // Takes up the host's current sample rate and latency.
     void suspend() override;
+    // Takes up a sample rate announced since the last suspend.
+    void resume() override;
 
     VstInt32 delayLineCapacity() const { return delayLine.capacity(); }
 

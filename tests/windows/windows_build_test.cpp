@@ -221,6 +221,9 @@ const ProcessCase processCases[] = {
 
 class SameFiles : public testing::TestWithParam<ProcessCase> {};
 
+// How far apart the clocks of Linux and of a program under Wine may read, in seconds.
+constexpr uint32_t kClockMargin = 600;
+
 TEST_P(SameFiles, OnLinuxAnd32And64BitWindows) {
     const ProcessCase& c = GetParam();
     TemporaryFolder folder;
@@ -242,9 +245,14 @@ TEST_P(SameFiles, OnLinuxAnd32And64BitWindows) {
         const auto finished = static_cast<uint32_t>(std::time(nullptr));
         ASSERT_EQ(written.size(), expected.size()) << platform.name;
         // The PEAK chunk of float files says when the file was written; the rest is equal.
+        // The time is Wine's clock, read differently from ours: it can lie a second before
+        // this case started (seen at a new prefix's first run), so it is only held to be a
+        // time of this run within a margin that no zone offset or epoch mix-up fits in.
         if (timestamp) {
             const uint32_t when = littleEndian32(written, timestamp);
-            EXPECT_TRUE(when >= started && when <= finished) << platform.name << ": " << when;
+            EXPECT_TRUE(when + kClockMargin >= started && when <= finished + kClockMargin)
+                << platform.name << ": written at " << when << ", run from " << started << " to "
+                << finished;
             written.replace(timestamp, 4, expected, timestamp, 4);
         }
         EXPECT_TRUE(written == expected) << platform.name << " wrote other bytes";
