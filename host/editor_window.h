@@ -56,6 +56,9 @@ class EditorWindow {
     // The editor's own window in ours, or ours where it made none.
     HWND editorWindow() const;
 #else
+    // Marks the window gone once a request on it failed because another client destroyed
+    // it (the DestroyNotify may come later).
+    void noteWindowGone();
     EditorWindow(PluginHost& host, Display* display, Window window, int width, int height);
     Window editorWindow();
 #endif
