@@ -21,6 +21,18 @@ std::unique_ptr<PluginHost> loadPlugin(const std::string& library, const HostSet
     return host;
 }
 
+StereoBuffer renderThrough(const std::string& library,
+                           std::initializer_list<std::pair<int, float>> settings,
+                           StereoBuffer& in) {
+    StereoBuffer out(in.left.size());
+    auto host = loadPlugin(library);
+    if (!host) return out;
+    for (const auto& setting : settings) host->setParameter(setting.first, setting.second);
+    host->start(44100.0f, static_cast<VstInt32>(in.left.size()));
+    host->processReplacing(in.channels(), out.channels(), static_cast<VstInt32>(in.left.size()));
+    return out;
+}
+
 std::string testNameOf(const char* description) {
     std::string name;
     for (const char* c = description; *c; ++c)

@@ -47,6 +47,11 @@ void runBlocks(PluginHost& host, Model& model, StereoBuffer& in, size_t& start,
     }
 }
 
+// The input through a plug-in set up with the settings (parameter index and value), in
+// one block, at 44.1 kHz: what the settings mean to a listener.
+StereoBuffer renderThrough(const std::string& library,
+                           std::initializer_list<std::pair<int, float>> settings, StereoBuffer& in);
+
 // A description turned into a test name: letters and digits kept, the rest '_'.
 std::string testNameOf(const char* description);
 
