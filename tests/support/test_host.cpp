@@ -33,6 +33,17 @@ StereoBuffer renderThrough(const std::string& library,
     return out;
 }
 
+size_t echoFrame(PluginHost& host, const std::vector<std::pair<int, float>>& settings,
+                 size_t frames) {
+    for (const auto& setting : settings) host.setParameter(setting.first, setting.second);
+    StereoBuffer in(frames), out(frames);
+    in.left[0] = 1.0f;
+    host.processReplacing(in.channels(), out.channels(), static_cast<VstInt32>(frames));
+    for (size_t i = 1; i < frames; ++i)
+        if (out.left[i] != 0.0f) return i;
+    return 0;
+}
+
 std::string testNameOf(const char* description) {
     std::string name;
     for (const char* c = description; *c; ++c)

@@ -52,6 +52,11 @@ void runBlocks(PluginHost& host, Model& model, StereoBuffer& in, size_t& start,
 StereoBuffer renderThrough(const std::string& library,
                            std::initializer_list<std::pair<int, float>> settings, StereoBuffer& in);
 
+// Where an impulse on the left input comes back on the left output through a plug-in with
+// the settings (0 where it does not within the frames).
+size_t echoFrame(PluginHost& host, const std::vector<std::pair<int, float>>& settings,
+                 size_t frames);
+
 // A description turned into a test name: letters and digits kept, the rest '_'.
 std::string testNameOf(const char* description);
 
