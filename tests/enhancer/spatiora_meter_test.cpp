@@ -32,19 +32,9 @@ TEST_F(SpatioraMeter, FollowsTheSmoothedLevelsOfTheOutputBitForBit) {
     for (const auto& stretch : stretches) {
         effect->setParameter(kMode, static_cast<float>(stretch.mode));
         model.set(SpatioraModel::mode, static_cast<float>(stretch.mode));
-        for (int b = 0; b < stretch.blocks; ++b) {
-            StereoBuffer in(stretch.frames), out(stretch.frames), expected(stretch.frames);
-            for (int i = 0; i < stretch.frames; ++i) {
-                in.left[i] = stretch.left(frame + i);
-                in.right[i] = stretch.right(frame + i);
-            }
-            frame += stretch.frames;
-            effect->processReplacing(in.channels(), out.channels(), stretch.frames);
-            model.run(in.left.data(), in.right.data(), expected.left.data(), expected.right.data(),
-                      stretch.frames);
-            // The block sums run in parallel lanes: within 1e-6 of the running sums.
-            ASSERT_NEAR(latest(), model.indicator(), 1e-6) << "frame " << frame;
-        }
+        expectTheModelsIndicator(model, stretch.left, stretch.right, stretch.blocks,
+                                 stretch.frames);
+        if (HasFatalFailure()) return;
     }
 }
 

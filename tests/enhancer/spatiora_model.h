@@ -8,6 +8,7 @@
 
 #include "enhancer/spatiora_reference.h"
 #include "tests/support/indicator_model.h"
+#include "tests/support/widener_model.h"
 
 class SpatioraModel {
   public:
@@ -15,14 +16,7 @@ class SpatioraModel {
 
     void set(int index, float v) {
         value[index] = v;
-        const double a = v;
-        if (index == width) widthFactor = static_cast<float>((2 * a) * (2 * a) * 0.5);
-        if (index == baseFreq) {
-            baseFrequency = static_cast<float>(a * a * 980 + 20);
-            read = 0;
-            write = static_cast<int>(44100.0 / baseFrequency);
-            if (write > mask) write = mask;
-        }
+        delay.set(index, v, 44100.0, mask);
     }
 
     // Replacing: what processReplacing writes for one block.
@@ -38,18 +32,18 @@ class SpatioraModel {
         const float k = static_cast<float>(static_cast<double>(value[emphasis]) * 3 + 1);
         const int m = static_cast<int>(value[mode]);
         const double gains[] = {0.75, 0.32, 1.6};
-        const float w = static_cast<float>(widthFactor * gains[m]);
+        const float w = static_cast<float>(delay.widthFactor * gains[m]);
         const double e = value[emphasis];
-        DelayBlock delay{left.data(), right.data(), write, read, mask, lastDelayed};
+        DelayBlock line{left.data(), right.data(), delay.write, delay.read, mask, lastDelayed};
         if (m == 0)
-            spatioraReferenceWidenedMidSide(block, frames, false, delay, k, w, sigma < 0, sums);
+            spatioraReferenceWidenedMidSide(block, frames, false, line, k, w, sigma < 0, sums);
         else if (m == 1)
-            spatioraReferenceDelayedMono(block, frames, false, delay, e, sigma, w, sums);
+            spatioraReferenceDelayedMono(block, frames, false, line, e, sigma, w, sums);
         else
-            spatioraReferenceDelayedSide(block, frames, false, delay, e, sigma, w, sums);
-        write = delay.write;
-        read = delay.read;
-        lastDelayed = delay.lastDelayed;
+            spatioraReferenceDelayedSide(block, frames, false, line, e, sigma, w, sums);
+        delay.write = line.write;
+        delay.read = line.read;
+        lastDelayed = line.lastDelayed;
         smooth(sums, frames);
     }
 
@@ -59,9 +53,8 @@ class SpatioraModel {
     }
 
     float value[6] = {0.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f};
-    float widthFactor = 0, baseFrequency = 265;
     static constexpr int mask = 4095;
-    int write = 166, read = 0;
+    WidenerModelDelay delay;
     std::vector<float> left = std::vector<float>(4096), right = std::vector<float>(4096);
     float lastDelayed = 0;
     float sumLevel = 0, differenceLevel = 0;

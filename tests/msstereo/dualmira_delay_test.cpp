@@ -192,7 +192,7 @@ TEST(DualmiraDelay, MatchesTheLoopAt96000) {
         effect.setParameter(i, settings[i]);
         model.set(i, settings[i]);
     }
-    ASSERT_EQ(model.write, effect.delayState().write);
+    ASSERT_EQ(model.delay.write, effect.delayState().write);
     StereoBuffer in = testSignal(9000, 4), out(9000), expected(9000);
     effect.processReplacing(in.channels(), out.channels(), 9000);
     model.run(in.left.data(), in.right.data(), expected.left.data(), expected.right.data(), 9000);

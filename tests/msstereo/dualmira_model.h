@@ -8,6 +8,7 @@
 
 #include "msstereo/dualmira_reference.h"
 #include "tests/support/indicator_model.h"
+#include "tests/support/widener_model.h"
 
 class DualmiraModel {
   public:
@@ -19,27 +20,21 @@ class DualmiraModel {
 
     void set(int index, float v) {
         value[index] = v;
-        const double a = v;
-        if (index == width) widthFactor = static_cast<float>((2 * a) * (2 * a) * 0.5);
-        if (index == baseFreq) {
-            baseFrequency = static_cast<float>(a * a * 980 + 20);
-            read = 0;
-            write = static_cast<int>(rate / static_cast<double>(baseFrequency));
-            if (write > mask) write = mask;
-        }
+        delay.set(index, v, rate, mask);
     }
 
     // Replacing: what processReplacing writes for one block.
     void run(const float* inL, const float* inR, float* outL, float* outR, int frames) {
         float w = 0;
-        if (value[process] >= 0.5f) w = value[phase] >= 0.5f ? -widthFactor : widthFactor;
-        DelayBlock delay{line.data(), nullptr, write, read, mask, lastDelayed};
+        if (value[process] >= 0.5f)
+            w = value[phase] >= 0.5f ? -delay.widthFactor : delay.widthFactor;
+        DelayBlock block{line.data(), nullptr, delay.write, delay.read, mask, lastDelayed};
         RunningSums<2> sums;
-        dualmiraReference(StereoBlock{inL, inR, outL, outR}, frames, false, delay, value[emphasis],
+        dualmiraReference(StereoBlock{inL, inR, outL, outR}, frames, false, block, value[emphasis],
                           w, sums);
-        write = delay.write;
-        read = delay.read;
-        lastDelayed = delay.lastDelayed;
+        delay.write = block.write;
+        delay.read = block.read;
+        lastDelayed = block.lastDelayed;
         sumLevel = static_cast<float>(static_cast<double>(sums.running[0]) / frames);
         differenceLevel = static_cast<float>(static_cast<double>(sums.running[1]) / frames);
     }
@@ -52,8 +47,7 @@ class DualmiraModel {
     float value[5] = {0.0f, 0.5f, 0.0f, 1.0f, 0.0f};
     const int rate;
     const int mask;
-    float widthFactor = 0, baseFrequency = 265;
-    int write = 166, read = 0;
+    WidenerModelDelay delay;
     std::vector<float> line;
     float lastDelayed = 0;
     float sumLevel = 0, differenceLevel = 0;

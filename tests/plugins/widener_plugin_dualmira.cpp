@@ -1,14 +1,18 @@
 #include <limits>
 
-#include "msstereo/dualmira_effect.h"
+#include "msstereo/dualmira_editor.h"
 #include "tests/plugins/widener_plugins.h"
 
 // A line of 2048 samples at 44.1 kHz: below about 21.5 Hz (baseFreq 0.039) one period no
 // longer fits it.
+using Adapter = WidenerAdapter<DualmiraEffect, DualmiraEffectWithEditor>;
+
 const WidenerPlugin dualmiraWidener = {
     "Kiv_Dualmira",
-    WidenerAdapter<DualmiraEffect>::make,
-    WidenerAdapter<DualmiraEffect>::delay,
+    Adapter::make,
+    Adapter::makeWithEditor,
+    Adapter::delay,
+    Adapter::displayValue,
     2048,
     {{0.0f, 2047},
      {0.5f, 166},
@@ -24,4 +28,38 @@ const WidenerPlugin dualmiraWidener = {
     {kProcess, {1.0f}},
     {{kWidth, 1.0f}, {kEmphasis, 0.0f}},
     14,  // "guitar 3"
+    {
+        {"mono", {0.0f, 0.5f, 0.0f, 1.0f, 0.0f}, 265, "0%", "265Hz", "0%"},
+        {"mix 1", {0.75f, 0.25f, 0.25f, 1.0f, 0.0f}, 81.25, "75%", "81Hz", "25%"},
+        {"mix 2", {0.5f, 0.61f, 0.12f, 1.0f, 0.0f}, 384.658, "50%", "384Hz", "11%"},
+        {"mix 3", {0.6f, 0.15f, 0.5f, 1.0f, 0.0f}, 42.050003, "60%", "42Hz", "50%"},
+        {"room 1", {0.75f, 0.2f, 0.5f, 1.0f, 0.0f}, 59.2, "75%", "59Hz", "50%"},
+        {"room 2", {0.5f, 0.11f, 0.5f, 1.0f, 0.0f}, 31.858, "50%", "31Hz", "50%"},
+        {"room 3", {0.63f, 0.64f, 0.0f, 1.0f, 0.0f}, 421.408, "62%", "421Hz", "0%"},
+        {"techno space 1", {0.75f, 0.25f, 0.25f, 1.0f, 0.0f}, 81.25, "75%", "81Hz", "25%"},
+        {"techno space 2", {0.75f, 0.25f, 0.5f, 1.0f, 0.0f}, 81.25, "75%", "81Hz", "50%"},
+        {"piano 1", {0.6f, 0.24f, 0.0f, 1.0f, 0.0f}, 76.448, "60%", "76Hz", "0%"},
+        {"piano 2", {0.75f, 0.15f, 0.24f, 1.0f, 0.0f}, 42.050003, "75%", "42Hz", "23%"},
+        {"piano 3", {0.75f, 0.58f, 0.3f, 1.0f, 0.0f}, 349.67197, "75%", "349Hz", "30%"},
+        {"guitar 1", {0.55f, 0.8f, 0.0f, 1.0f, 0.0f}, 647.2, "55%", "647Hz", "0%"},
+        {"guitar 2", {0.6f, 0.23f, 0.0f, 1.0f, 0.0f}, 71.842, "60%", "71Hz", "0%"},
+        {"guitar 3", {1.0f, 0.44f, 0.5f, 1.0f, 0.0f}, 209.728, "100%", "209Hz", "50%"},
+        {"bas 1", {0.4f, 0.5f, 0.0f, 1.0f, 0.0f}, 265, "40%", "265Hz", "0%"},
+        {"bas 2", {0.65f, 0.18f, 0.37f, 1.0f, 0.0f}, 51.752, "64%", "51Hz", "37%"},
+        {"bas 3", {0.75f, 0.25f, 0.5f, 1.0f, 0.0f}, 81.25, "75%", "81Hz", "50%"},
+        {"bas 4", {0.6f, 0.52f, 0.19f, 1.0f, 0.0f}, 284.99197, "60%", "284Hz", "18%"},
+        {"kick 1", {0.5f, 0.38f, 0.0f, 1.0f, 0.0f}, 161.512, "50%", "161Hz", "0%"},
+        {"kick 2", {0.7f, 0.35f, 0.2f, 1.0f, 0.0f}, 140.05, "69%", "140Hz", "20%"},
+        {"toms", {0.7f, 0.5f, 0.25f, 1.0f, 0.0f}, 265, "69%", "265Hz", "25%"},
+        {"over heads 1", {0.8f, 0.3f, 0.4f, 1.0f, 0.0f}, 108.2, "80%", "108Hz", "40%"},
+        {"over heads 2", {0.9f, 0.38f, 0.6f, 1.0f, 0.0f}, 161.512, "89%", "161Hz", "60%"},
+        {"init", {0.5f, 0.5f, 0.5f, 1.0f, 0.0f}, 265, "50%", "265Hz", "50%"},
+        {"init", {0.5f, 0.5f, 0.5f, 1.0f, 0.0f}, 265, "50%", "265Hz", "50%"},
+        {"init", {0.5f, 0.5f, 0.5f, 1.0f, 0.0f}, 265, "50%", "265Hz", "50%"},
+        {"init", {0.5f, 0.5f, 0.5f, 1.0f, 0.0f}, 265, "50%", "265Hz", "50%"},
+        {"init", {0.5f, 0.5f, 0.5f, 1.0f, 0.0f}, 265, "50%", "265Hz", "50%"},
+        {"init", {0.5f, 0.5f, 0.5f, 1.0f, 0.0f}, 265, "50%", "265Hz", "50%"},
+        {"init", {0.5f, 0.5f, 0.5f, 1.0f, 0.0f}, 265, "50%", "265Hz", "50%"},
+        {"init", {0.5f, 0.5f, 0.5f, 1.0f, 0.0f}, 265, "50%", "265Hz", "50%"},
+    },
 };

@@ -19,10 +19,26 @@ struct WidenerDelay {
     int32_t length, mask, write, read;
 };
 
+// A program as the host reads it back, with what the editor shows of it; hertz is the base
+// frequency to the digits the table gives.
+struct WidenerProgram {
+    const char* name;
+    std::vector<float> values;
+    double hertz;
+    const char* widthShown;
+    const char* frequencyShown;
+    const char* emphasisShown;  // null where it depends on another parameter
+};
+
 struct WidenerPlugin {
     const char* library;
     std::unique_ptr<AudioEffect> (*make)(audioMasterCallback audioMaster);
+    // The effect with its editor, as the library makes it.
+    std::unique_ptr<AudioEffect> (*makeWithEditor)(audioMasterCallback audioMaster);
     WidenerDelay (*delay)(AudioEffect& effect);
+    // What the editor's displays read: the delayed part's gain, the base frequency in Hz,
+    // the other parameters as stored.
+    float (*displayValue)(AudioEffect& effect, int index);
     // At 44.1 kHz: the line's length, and the distance of base frequency values, the ends
     // of the range and beyond it included.
     int32_t lineLength;
@@ -33,17 +49,24 @@ struct WidenerPlugin {
     std::pair<int, std::vector<float>> loops;
     // Settings through which an impulse comes back from the line as it went in.
     std::vector<std::pair<int, float>> plainEcho;
-    int soundingProgram;  // a program whose delayed part sounds
+    int soundingProgram;                   // a program whose delayed part sounds
+    std::vector<WidenerProgram> programs;  // all 32
 };
 
 extern const WidenerPlugin spatioraWidener;
 extern const WidenerPlugin dualmiraWidener;
 
-// The adapter of one plug-in's effect class.
-template <class Effect>
+// The adapter of one plug-in's effect class and the class its library makes.
+template <class Effect, class WithEditor>
 struct WidenerAdapter {
     static std::unique_ptr<AudioEffect> make(audioMasterCallback audioMaster) {
         return std::make_unique<Effect>(audioMaster);
+    }
+    static std::unique_ptr<AudioEffect> makeWithEditor(audioMasterCallback audioMaster) {
+        return std::make_unique<WithEditor>(audioMaster);
+    }
+    static float displayValue(AudioEffect& effect, int index) {
+        return static_cast<Effect&>(effect).displayValue(index);
     }
     static WidenerDelay delay(AudioEffect& effect) {
         const auto state = static_cast<Effect&>(effect).delayState();
