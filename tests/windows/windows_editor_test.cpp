@@ -19,11 +19,11 @@
 #include <sstream>
 #include <thread>
 
-#include "host/xvfb_server.h"
 #include "tests/kit/golden_image.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
 #include "tests/support/wine_run.h"
+#include "tests/support/xvfb_display.h"
 
 extern char** environ;
 
@@ -46,13 +46,11 @@ CommandResult wine(const std::vector<std::string>& arguments, const std::string&
 }
 
 // A virtual screen and a Wine prefix of their own for the whole run.
-class Desktop : public testing::Environment {
+class Desktop : public XvfbDisplay {
   public:
     void SetUp() override {
-        std::string error;
-        server = XvfbServer::start(error);
-        ASSERT_TRUE(server) << error;
-        setenv("DISPLAY", server->display().c_str(), 1);
+        XvfbDisplay::SetUp();
+        if (testing::Test::HasFatalFailure()) return;
         useWinePrefix(KIV_WINE_PREFIX);
         unsetenv("WAYLAND_DISPLAY");
         for (const Platform& platform : {kWin32, kWin64})
@@ -63,11 +61,8 @@ class Desktop : public testing::Environment {
     }
     void TearDown() override {
         runCommand({KIV_WINESERVER, "--kill"});
-        server.reset();
+        XvfbDisplay::TearDown();
     }
-
-  private:
-    std::unique_ptr<XvfbServer> server;
 };
 
 [[maybe_unused]] const testing::Environment* const desktop =
