@@ -1,0 +1,296 @@
+// The pack's plug-ins in Ardour 7, headless: tests/ardour/render puts a clip through a
+// plug-in in an Ardour session and exports it with Ardour's own exporter, and what comes out
+// must be, sample for sample and bit for bit, what kivhost makes of the same clip with the
+// VST 2 build in blocks of 1024 frames (the blocks that Ardour's engine runs).
+//
+// One table row per case. A row names the plug-in as Ardour gets it (a VST 2 library, and
+// later an LV2 URI or a VST 3 bundle) and the pack's plug-in whose VST 2 build kivhost runs
+// for the reference, with the rate and the settings both get.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_command.h"
+#include "tests/support/test_host.h"
+
+namespace {
+
+// What Ardour loads for a row, and the pack's VST 2 library that kivhost runs for the
+// expected output.
+struct Target {
+    enum Kind { kVst2, kLv2, kVst3 } kind;
+    std::string name;       // library ("Kiv_Spatiora"), LV2 URI or VST 3 bundle name
+    std::string reference;  // VST 2 library
+};
+Target vst2(const char* library) {
+    return {Target::kVst2, library, library};
+}
+// The pack's LV2 bundles (dist/linux-x86_64/lv2) and VST 3 bundles (dist/linux-x86_64/vst3)
+// take rows such as {"Spatiora LV2 defaults 48k", lv2("urn:kiv-quartelo:spatiora",
+// "Kiv_Spatiora"), 48000, -1, {}} and {"Spatiora VST 3 defaults 48k", vst3("Kiv_Spatiora"),
+// 48000, -1, {}}.
+[[maybe_unused]] Target lv2(const char* uri, const char* reference) {
+    return {Target::kLv2, uri, reference};
+}
+[[maybe_unused]] Target vst3(const char* bundle) {
+    return {Target::kVst3, bundle, bundle};
+}
+
+struct Row {
+    const char* description;
+    Target target;
+    int rate;
+    int program;                    // -1: none
+    std::vector<std::string> sets;  // "INDEX=VALUE", for both hosts
+    const char* preset = "";        // the Ardour preset URI where --program does not name it (LV2)
+};
+
+// Test output names a row by its description.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.description;
+}
+
+const std::vector<Row>& rows() {
+    const Target balvetta = vst2("Kiv_Balvetta"), spatiora = vst2("Kiv_Spatiora"),
+                 dualmira = vst2("Kiv_Dualmira"), lumaphase = vst2("Kiv_Lumaphase");
+    static const std::vector<Row> table = {
+        {"Balvetta defaults 44k", balvetta, 44100, -1, {}},
+        {"Balvetta defaults 48k", balvetta, 48000, -1, {}},
+        {"Balvetta wide loud left 44k", balvetta, 44100, -1, {"0=0.85", "1=0.7", "2=0.3"}},
+        {"Balvetta stability centre swap inverted 48k",
+         balvetta,
+         48000,
+         -1,
+         {"3=0.2", "4=0.65", "6=1", "7=1"}},
+        {"Spatiora defaults 44k", spatiora, 44100, -1, {}},
+        {"Spatiora defaults 48k", spatiora, 48000, -1, {}},
+        {"Spatiora program 8 44k", spatiora, 44100, 8, {}},
+        {"Spatiora program 8 48k", spatiora, 48000, 8, {}},
+        {"Spatiora mode 1 wide emphasis 44k",
+         spatiora,
+         44100,
+         -1,
+         {"0=0.9", "1=0.6", "2=0.4", "5=1"}},
+        {"Spatiora low base phase 48k", spatiora, 48000, -1, {"0=0.7", "1=0.05", "4=1"}},
+        {"Dualmira defaults 44k", dualmira, 44100, -1, {}},
+        {"Dualmira defaults 48k", dualmira, 48000, -1, {}},
+        {"Dualmira program 14 44k", dualmira, 44100, 14, {}},
+        {"Dualmira program 14 48k", dualmira, 48000, 14, {}},
+        {"Dualmira width emphasis 44k", dualmira, 44100, -1, {"0=0.75", "1=0.3", "2=0.6"}},
+        {"Dualmira high base phase 48k", dualmira, 48000, -1, {"0=0.5", "1=0.95", "4=1"}},
+        {"Lumaphase defaults 44k", lumaphase, 44100, -1, {}},
+        {"Lumaphase defaults 48k", lumaphase, 48000, -1, {}},
+        {"Lumaphase zoom auto 44k", lumaphase, 44100, -1, {"0=0.6", "1=1"}},
+        {"Lumaphase hold side mid 48k", lumaphase, 48000, -1, {"2=1", "3=1"}},
+    };
+    return table;
+}
+
+const char* const kClipSeconds = "1.5";  // not a whole number of 1024-frame blocks at either rate
+
+struct Sound {
+    int rate = 0;
+    int channels = 0;
+    std::vector<float> samples;  // interleaved
+    size_t frames() const { return channels ? samples.size() / channels : 0; }
+};
+
+Sound readSound(const std::string& path) {
+    Sound sound;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        ADD_FAILURE() << path << ": " << sf_strerror(nullptr);
+        return sound;
+    }
+    sound.rate = info.samplerate;
+    sound.channels = info.channels;
+    sound.samples.resize(static_cast<size_t>(info.frames) * info.channels);
+    sf_readf_float(file, sound.samples.data(), info.frames);
+    sf_close(file);
+    return sound;
+}
+
+// The sample format a file stores (the 32-bit float that the render promises).
+int subtypeOf(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return 0;
+    sf_close(file);
+    return info.format & SF_FORMAT_SUBMASK;
+}
+
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Ardour's output against the expected one, bit for bit; on a difference, where it starts
+// and, if Ardour's output is the expected one moved in time, by how many frames.
+void expectSameSamples(const Sound& expected, const Sound& actual, const std::string& what) {
+    ASSERT_EQ(actual.rate, expected.rate) << what;
+    ASSERT_EQ(actual.channels, expected.channels) << what;
+    ASSERT_EQ(actual.frames(), expected.frames()) << what;
+    const size_t count = expected.samples.size();
+    size_t first = 0;
+    while (first < count && sameBits(expected.samples[first], actual.samples[first])) ++first;
+    if (first == count) return;
+    std::string moved;
+    const long channels = expected.channels, frames = static_cast<long>(expected.frames());
+    for (long shift = -4096; shift <= 4096 && moved.empty(); ++shift) {
+        if (shift == 0 || std::labs(shift) >= frames) continue;
+        bool same = true;
+        for (long frame = std::max(0L, -shift); same && frame < std::min(frames, frames - shift);
+             ++frame)
+            for (long channel = 0; channel < channels; ++channel)
+                same = same && sameBits(expected.samples[frame * channels + channel],
+                                        actual.samples[(frame + shift) * channels + channel]);
+        if (same)
+            moved = "; it is the expected output moved by " + std::to_string(shift) + " frames";
+    }
+    const size_t frame = first / expected.channels;
+    ADD_FAILURE() << what << ": the samples differ from frame " << frame << " (channel "
+                  << first % expected.channels << ": expected " << expected.samples[first]
+                  << ", Ardour " << actual.samples[first] << ")" << moved;
+}
+
+float peakOf(const Sound& sound) {
+    float peak = 0.0f;
+    for (float sample : sound.samples) peak = std::max(peak, std::fabs(sample));
+    return peak;
+}
+
+bool ardourInstalled() {
+    return runCommand(
+               {"/usr/bin/env", "sh", "-c", "command -v ardour7-lua && command -v ardour7-export"})
+               .exitCode == 0;
+}
+
+// The clip at the rate: the start of the example clip, in 32-bit float.
+std::string makeClip(const TemporaryFolder& folder, int rate) {
+    const std::string example = folder.path("example.wav");
+    const std::string clip = folder.path("clip-" + std::to_string(rate) + ".wav");
+    const auto made = runCommand({KIV_MAKE_EXAMPLE_CLIP, example});
+    EXPECT_EQ(made.exitCode, 0) << made.err;
+    std::vector<std::string> sox = {"/usr/bin/env", "sox", example, "-e", "floating-point", "-b",
+                                    "32",           clip,  "trim",  "0",  kClipSeconds};
+    if (rate != 44100) sox.insert(sox.end(), {"rate", "-v", std::to_string(rate)});
+    const auto converted = runCommand(sox);
+    EXPECT_EQ(converted.exitCode, 0) << converted.err;
+    return clip;
+}
+
+std::string distPath(const std::string& name) {
+    return std::string(KIV_DIST_DIR) + "/" + name;
+}
+
+std::vector<std::string> ardourCommand(const Row& row, const std::string& in,
+                                       const std::string& out) {
+    std::vector<std::string> command = {"/usr/bin/env"};
+    std::string plugin;
+    switch (row.target.kind) {
+        case Target::kVst2:
+            plugin = pluginPath(row.target.name);
+            break;
+        case Target::kVst3:
+            plugin = distPath("vst3/" + row.target.name + ".vst3");
+            break;
+        case Target::kLv2:
+            // Only the pack's bundles: Ardour then reads no other plug-in's description.
+            command.push_back("LV2_PATH=" + distPath("lv2"));
+            plugin = row.target.name;
+            break;
+    }
+    command.insert(command.end(),
+                   {KIV_ARDOUR_RENDER, plugin, in, out, "--rate", std::to_string(row.rate)});
+    if (*row.preset)
+        command.insert(command.end(), {"--preset", row.preset});
+    else if (row.program >= 0)
+        command.insert(command.end(), {"--program", std::to_string(row.program)});
+    for (const auto& set : row.sets) command.insert(command.end(), {"--set", set});
+    return command;
+}
+
+class ArdourRender : public ::testing::TestWithParam<Row> {};
+
+TEST_P(ArdourRender, EqualsKivhostInBlocksOf1024BitForBit) {
+    if (!ardourInstalled())
+        GTEST_SKIP() << "Ardour 7 (ardour7-lua, ardour7-export) is not installed";
+    const Row& row = GetParam();
+    TemporaryFolder folder;
+    const std::string clip = makeClip(folder, row.rate);
+    const std::string expectedPath = folder.path("kivhost.wav");
+    const std::string actualPath = folder.path("ardour.wav");
+
+    std::vector<std::string> kivhost = {
+        kivhostPath(), "process", pluginPath(row.target.reference), clip, expectedPath,
+        "--block",     "1024"};
+    if (row.program >= 0) kivhost.insert(kivhost.end(), {"--program", std::to_string(row.program)});
+    for (const auto& set : row.sets) kivhost.insert(kivhost.end(), {"--set", set});
+    const auto reference = runCommand(kivhost);
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+
+    const auto rendered = runCommand(ardourCommand(row, clip, actualPath));
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+
+    const Sound expected = readSound(expectedPath);
+    // A silent reference would make any silent render pass.
+    ASSERT_GT(peakOf(expected), 0.01f) << "kivhost's output is silent";
+    EXPECT_EQ(subtypeOf(actualPath), SF_FORMAT_FLOAT);
+    expectSameSamples(expected, readSound(actualPath), row.description);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack, ArdourRender, ::testing::ValuesIn(rows()),
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return testNameOf(info.param.description);
+                         });
+
+// The LV2 path of the render, on another vendor's plug-in from Debian: LSP's delay
+// compensator, each channel delayed by its own number of samples (control inputs 3 and 12
+// in port order, with controls before, between and after them). Its output must be the clip
+// moved by exactly those delays, and what lilv's own lv2apply makes of it, bit for bit.
+TEST(ArdourRenderLv2, DebianPluginEqualsLv2applyAndItsDelays) {
+    if (!ardourInstalled())
+        GTEST_SKIP() << "Ardour 7 (ardour7-lua, ardour7-export) is not installed";
+    const std::string uri = "http://lsp-plug.in/plugins/lv2/comp_delay_x2_stereo";
+    const std::string bundle = "/usr/lib/lv2/lsp-plugins.lv2";
+    ASSERT_EQ(access((bundle + "/manifest.ttl").c_str(), R_OK), 0)
+        << bundle << " is missing: scripts/install-packages installs lsp-plugins-lv2";
+    TemporaryFolder folder;
+    const std::string clip = makeClip(folder, 48000);
+    // Ardour reads only that bundle's descriptions.
+    const std::string lv2Path = folder.path("lv2");
+    ASSERT_EQ(runCommand({"/usr/bin/env", "mkdir", lv2Path}).exitCode, 0);
+    ASSERT_EQ(symlink(bundle.c_str(), (lv2Path + "/lsp-plugins.lv2").c_str()), 0);
+
+    const int delayLeft = 100, delayRight = 37;
+    const auto rendered =
+        runCommand({"/usr/bin/env", "LV2_PATH=" + lv2Path, KIV_ARDOUR_RENDER, uri, clip,
+                    folder.path("ardour.wav"), "--set", "3=" + std::to_string(delayLeft), "--set",
+                    "12=" + std::to_string(delayRight)});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    const auto applied =
+        runCommand({"/usr/bin/env", "LV2_PATH=" + lv2Path, "lv2apply", "-i", clip, "-o",
+                    folder.path("lv2apply.wav"), "-c", "samp_l", std::to_string(delayLeft), "-c",
+                    "samp_r", std::to_string(delayRight), uri});
+    ASSERT_EQ(applied.exitCode, 0) << applied.err << applied.out;
+
+    const Sound in = readSound(clip), actual = readSound(folder.path("ardour.wav"));
+    ASSERT_EQ(actual.frames(), in.frames());
+    ASSERT_EQ(actual.channels, 2);
+    size_t wrong = 0;
+    for (size_t i = 0; i < in.frames(); ++i) {
+        const float left = i >= delayLeft ? in.samples[2 * (i - delayLeft)] : 0.0f;
+        const float right = i >= delayRight ? in.samples[2 * (i - delayRight) + 1] : 0.0f;
+        wrong += actual.samples[2 * i] != left || actual.samples[2 * i + 1] != right;
+    }
+    EXPECT_EQ(wrong, 0u) << "frames that are not the clip delayed by " << delayLeft << " and "
+                         << delayRight << " samples";
+    expectSameSamples(readSound(folder.path("lv2apply.wav")), actual, "LSP delay compensator");
+}
+
+}  // namespace
