@@ -118,6 +118,21 @@ void ChannelBuffers::appendOutputs(std::vector<float>& to, VstInt32 frames) {
     for (int c = 0; c < outputCount(); ++c) to.insert(to.end(), output(c), output(c) + frames);
 }
 
+void startProcessing(PluginHost& host, float rate, VstInt32 block) {
+    host.settings().sampleRate = rate;
+    host.settings().blockSize = block;
+    during("effSetSampleRate, effSetBlockSize, then effMainsChanged (resume)",
+           number(rate) + " Hz, blocks of " + std::to_string(block));
+    host.dispatch(effSetSampleRate, 0, 0, nullptr, rate);
+    host.dispatch(effSetBlockSize, 0, block);
+    host.resume();
+}
+
+void stopProcessing(PluginHost& host) {
+    during("effMainsChanged (suspend)");
+    host.suspend();
+}
+
 bool canProcess(PluginHost& host) {
     AEffect* effect = host.effect();
     return (effect->flags & effFlagsCanReplacing) ? effect->processReplacing != nullptr

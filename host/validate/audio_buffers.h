@@ -85,6 +85,12 @@ struct BlockCall {
 // settings for the report.
 void processBlock(PluginHost& host, ChannelBuffers& buffers, VstInt32 frames,
                   const std::string& values, const BlockCall& how = BlockCall());
+// Sets the sample rate and block size, then resumes, as a careful host starts a suspended
+// effect (a new one is): the rate and block size only while it is suspended, and one
+// effMainsChanged for each change of state.
+void startProcessing(PluginHost& host, float rate, VstInt32 block);
+void stopProcessing(PluginHost& host);
+
 // Whether the effect has a process call at all.
 bool canProcess(PluginHost& host);
 // The shape of the effect as the report names it: "2 inputs and 2 outputs".

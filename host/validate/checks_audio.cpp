@@ -25,17 +25,6 @@ std::unique_ptr<PluginHost> processingInstance(const ValidateContext& context) {
     return host;
 }
 
-void start(PluginHost& host, float rate, VstInt32 block) {
-    during("effSetSampleRate, effSetBlockSize, effMainsChanged",
-           hertz(rate) + ", blocks of " + std::to_string(block));
-    host.start(rate, block);
-}
-
-void suspend(PluginHost& host) {
-    during("effMainsChanged", "suspend");
-    host.suspend();
-}
-
 // The effect's other process call, that the strict level makes as well, where it has one.
 bool hasOtherCall(PluginHost& host) {
     AEffect* effect = host.effect();
@@ -77,7 +66,6 @@ void checkRatesAndBlocks(const ValidateContext& context) {
     int setting = 0;
     for (float rate : rates) {
         for (VstInt32 block : blocks) {
-            suspend(*host);
             // Each combination in another program, or with every parameter at one of its
             // ends, so that extreme settings meet every rate and block size.
             std::string settings;
@@ -98,7 +86,7 @@ void checkRatesAndBlocks(const ValidateContext& context) {
                     settings = "every parameter at 1";
                     break;
             }
-            start(*host, rate, block);
+            startProcessing(*host, rate, block);
             const std::string values =
                 hertz(rate) + ", blocks of " + std::to_string(block) + ", " + settings;
             ChannelBuffers buffers(effect->numInputs, effect->numOutputs, block);
@@ -109,9 +97,9 @@ void checkRatesAndBlocks(const ValidateContext& context) {
             }
             // Hosts hand empty blocks too.
             processBoth(*host, buffers, 0, values + ", then a block of 0 frames", context);
+            stopProcessing(*host);
         }
     }
-    suspend(*host);
 }
 
 void checkOddRates(const ValidateContext& context) {
@@ -135,20 +123,20 @@ void checkOddRates(const ValidateContext& context) {
                            std::numeric_limits<float>::quiet_NaN(),
                            std::numeric_limits<float>::denorm_min()};
     for (float rate : rates) {
-        start(*host, rate, 64);
+        startProcessing(*host, rate, 64);
         processBoth(*host, buffers, 64, hertz(rate) + ", blocks of 64", context, false);
-        suspend(*host);
+        stopProcessing(*host);
     }
     for (VstInt32 block : {0, -1}) {
-        start(*host, 44100.0f, block);
+        startProcessing(*host, 44100.0f, block);
         processBoth(
             *host, buffers, 0,
             "44100 Hz, announced block size " + std::to_string(block) + ", a block of 0 frames",
             context, false);
-        suspend(*host);
+        stopProcessing(*host);
     }
-    start(*host, 44100.0f, 512);
-    suspend(*host);
+    startProcessing(*host, 44100.0f, 512);
+    stopProcessing(*host);
     processBoth(*host, buffers, 512, "44100 Hz, blocks of 512, after effMainsChanged 0 (suspend)",
                 context, false);
 }
@@ -160,7 +148,7 @@ void checkGuards(const ValidateContext& context) {
     std::vector<VstInt32> announced = {64, 512, 1024, 4096};
     if (context.quick) announced = {512, 4096};
     for (VstInt32 block : announced) {
-        start(*host, 44100.0f, block);
+        startProcessing(*host, 44100.0f, block);
         ChannelBuffers buffers(effect->numInputs, effect->numOutputs, block);
         // The announced size, then what hosts hand besides: shorter blocks, a period split
         // in two, a single frame, none.
@@ -171,7 +159,7 @@ void checkGuards(const ValidateContext& context) {
             processBoth(*host, buffers, frames,
                         "44100 Hz, announced block size " + std::to_string(block), context);
         }
-        suspend(*host);
+        stopProcessing(*host);
     }
 }
 
@@ -182,7 +170,7 @@ namespace {
 std::vector<float> outputOf(const ValidateContext& context, bool inPlace, ProcessCall call) {
     auto host = instance(context);
     AEffect* effect = host->effect();
-    start(*host, 44100.0f, 512);
+    startProcessing(*host, 44100.0f, 512);
     std::mt19937 random(context.seed);
     std::vector<float> result;
     ChannelBuffers buffers(effect->numInputs, effect->numOutputs, 512);
@@ -200,7 +188,7 @@ std::vector<float> outputOf(const ValidateContext& context, bool inPlace, Proces
                      how);
         buffers.appendOutputs(result, frames);
     }
-    during("effClose");
+    stopProcessing(*host);
     return result;
 }
 
@@ -268,7 +256,7 @@ void expectStateFinite(PluginHost& host) {
 void checkOddInput(const ValidateContext& context) {
     auto host = processingInstance(context);
     AEffect* effect = host->effect();
-    start(*host, 44100.0f, 256);
+    startProcessing(*host, 44100.0f, 256);
     ChannelBuffers buffers(effect->numInputs, effect->numOutputs, 256);
     const float denormal = std::numeric_limits<float>::denorm_min();
     struct Signal {
@@ -303,18 +291,16 @@ void checkOddInput(const ValidateContext& context) {
                         finite);
     };
     for (const Signal& signal : ordinary) run(signal, true);
-    if (context.strict) {
+    if (context.strict)
         for (const Signal& signal : broken) run(signal, false);
-        suspend(*host);
-        expectStateFinite(*host);
-    }
-    suspend(*host);
+    stopProcessing(*host);
+    if (context.strict) expectStateFinite(*host);
 }
 
 void checkConcurrentChanges(const ValidateContext& context) {
     auto host = processingInstance(context);
     AEffect* effect = host->effect();
-    start(*host, 44100.0f, 128);
+    startProcessing(*host, 44100.0f, 128);
     std::atomic<bool> running{true};
     const int rounds = context.quick ? 2000 : 20000;
     auto value = [&](std::mt19937& random) {
@@ -358,7 +344,7 @@ void checkConcurrentChanges(const ValidateContext& context) {
     automation.join();
     running = false;
     audio.join();
-    suspend(*host);
+    stopProcessing(*host);
 }
 
 namespace {
@@ -501,9 +487,11 @@ void checkSavedState(const ValidateContext& context) {
         expect(current == saved.current, "program " + std::to_string(current) +
                                              " is current after the state was restored; " +
                                              std::to_string(saved.current) + " was saved");
-    if (keepsChunks(*restored)) {
-        expectSameParameters(parameters(*restored), saved.values[0], "");
-    } else {
+    // A chunk holds the state as the plug-in keeps it, where parameter values may read
+    // back rounded to what they mean (a switch at 0.5 as on): that the restored instance
+    // sounds the same is what counts. Values and names a host restores one by one must
+    // read back as they were saved.
+    if (!keepsChunks(*restored)) {
         const SavedState again = save(*restored);
         for (size_t p = 0; p < saved.values.size(); ++p) {
             const std::string where =
@@ -520,7 +508,7 @@ void checkSavedState(const ValidateContext& context) {
     PluginHost* hosts[] = {original.get(), restored.get(), control.get()};
     std::vector<ChannelBuffers> buffers;
     for (PluginHost* host : hosts) {
-        start(*host, 48000.0f, 512);
+        startProcessing(*host, 48000.0f, 512);
         buffers.emplace_back(host->effect()->numInputs, host->effect()->numOutputs, 512);
     }
     std::mt19937 random(context.seed);
@@ -553,9 +541,12 @@ void checkSavedState(const ValidateContext& context) {
                          number(at < outputs[1].size() ? outputs[1][at] : 0.0f) + " restored, " +
                          number(at < outputs[0].size() ? outputs[0][at] : 0.0f) + " saved)";
     }
+    for (PluginHost* host : hosts) stopProcessing(*host);
     if (!difference.empty() && !controlDiffers) {
-        during("processReplacing (or process) of the original and the restored instance",
-               "48000 Hz, 20 blocks of 512 frames, the same input");
+        during(
+            "processReplacing (or process) of the original and the restored instance",
+            "48000 Hz, 20 blocks of 512 frames, the same input, state restored " +
+                std::string(keepsChunks(*restored) ? "from the bank's chunk" : "value by value"));
         failCheck(difference);
     }
 }

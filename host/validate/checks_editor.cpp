@@ -110,8 +110,7 @@ void checkEditors(const ValidateContext& context) {
     if (!window) skipCheck("no window for the editor: " + error);
     const bool processing = canProcess(*host);
     if (processing) {
-        during("effSetSampleRate, effSetBlockSize, effMainsChanged", "44100 Hz, blocks of 64");
-        host->start(44100.0f, 64);
+        startProcessing(*host, 44100.0f, 64);
     }
     std::atomic<bool> running{true};
     std::thread audio([&] {
@@ -173,9 +172,6 @@ void checkEditors(const ValidateContext& context) {
     running = false;
     automation.join();
     audio.join();
-    if (processing) {
-        during("effMainsChanged", "suspend");
-        host->suspend();
-    }
+    if (processing) stopProcessing(*host);
     during("effClose");
 }

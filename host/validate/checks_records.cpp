@@ -92,8 +92,7 @@ void events(PluginHost& host) {
     const bool takesEvents = (effect->flags & effFlagsIsSynth) || says("receiveVstEvents") ||
                              says("receiveVstMidiEvent");
     if (!takesEvents || !canProcess(host)) return;
-    during("effSetSampleRate, effSetBlockSize, effMainsChanged", "44100 Hz, 256 frames");
-    host.start(44100.0f, 256);
+    startProcessing(host, 44100.0f, 256);
     ChannelBuffers buffers(effect->numInputs, effect->numOutputs, 256);
     std::mt19937 random(1);
     buffers.fillInputs(random);
@@ -122,8 +121,7 @@ void events(PluginHost& host) {
         for (int block = 0; block < 4; ++block)
             processBlock(host, buffers, 256, std::string("after ") + list.what);
     }
-    during("effMainsChanged", "suspend");
-    host.suspend();
+    stopProcessing(host);
 }
 
 // Requests that hosts do not send as kivhost does here, each given a cleared record larger
