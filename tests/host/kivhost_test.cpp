@@ -244,7 +244,7 @@ TEST_F(Kivhost, ValidatePassesThePackAndReportsACrashingPlugin) {
     EXPECT_EQ(passing.exitCode, 0) << passing.out << passing.err;
     EXPECT_NE(passing.out.find("all checks passed"), std::string::npos);
 
-    const CommandResult crashing = kivhost({"validate", fakePlugin("crashing"), "--seed", "3"});
+    const CommandResult crashing = kivhost({"validate", fakePlugin("crashing"), "--seed", "3", "--strict"});
     EXPECT_NE(crashing.exitCode, 0);
     EXPECT_NE(crashing.out.find("every request, odd indices and values"), std::string::npos);
     EXPECT_NE(crashing.out.find("FAILED\n  the plug-in crashed (signal 11"), std::string::npos)
