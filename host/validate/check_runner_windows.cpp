@@ -143,7 +143,7 @@ CheckResult runCheck(const Check& check, const ValidateContext& context, const L
     }
     ResumeThread(process.hThread);
 
-    const SIZE_T limit = static_cast<SIZE_T>(limits.mebibytes) * 1024 * 1024;
+    const unsigned long long limit = static_cast<unsigned long long>(limits.mebibytes) << 20;
     ProcessEnd end;
     for (;;) {
         if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) {
@@ -156,7 +156,7 @@ CheckResult runCheck(const Check& check, const ValidateContext& context, const L
         counters.cb = sizeof counters;
         const bool outOfMemory =
             K32GetProcessMemoryInfo(process.hProcess, &counters, sizeof counters) &&
-            counters.WorkingSetSize > limit;
+            static_cast<unsigned long long>(counters.WorkingSetSize) > limit;
         const bool outOfTime =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() >
             limits.seconds;
