@@ -44,6 +44,8 @@ int validateCommand(const Arguments& arguments) {
     std::string error;
     if (!parseValidateOptions(arguments, options, error)) return fail(error);
     ValidateContext& context = options.context;
+    // Repeated rounds leave the greater part of the time to the rest of the check.
+    context.roundsBudget = 0.4 * options.limits.seconds;
 #ifdef _WIN32
     // Every Windows desktop has windows for editors.
     context.display = true;

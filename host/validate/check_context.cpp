@@ -1,5 +1,6 @@
 #include "host/validate/check_context.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +28,17 @@ std::mutex recordLock;
     std::_Exit(0);
 }
 
+std::chrono::steady_clock::time_point checkBegan = std::chrono::steady_clock::now();
+
 }  // namespace
 
 void reportInto(CheckRecord* into) {
     record = into;
+    checkBegan = std::chrono::steady_clock::now();
+}
+
+double secondsInCheck() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - checkBegan).count();
 }
 
 void during(const std::string& call, const std::string& values) {

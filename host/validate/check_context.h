@@ -17,9 +17,16 @@ struct ValidateContext {
     bool strict = false;
     // Editors have a window system to open in (on Linux an X display that answers).
     bool display = false;
+    // Seconds a check that repeats a round many times may spend on its rounds: a slow
+    // plug-in (an editor drawn by a software renderer) does fewer of them rather than
+    // running out of time.
+    double roundsBudget = 120;
 };
 
-// The record this process reports into; set before a check runs.
+// Seconds since the check began.
+double secondsInCheck();
+
+// The record this process reports into; set as a check begins.
 void reportInto(CheckRecord* record);
 
 // Names the call about to be made and its values: the failure, crash or hang that follows

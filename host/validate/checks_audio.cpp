@@ -328,13 +328,15 @@ void checkConcurrentChanges(const ValidateContext& context) {
             if (effect->numParams) host->setParameter(block % effect->numParams, value(random));
         }
     });
+    // The rounds end early for a plug-in whose parameter changes are slow.
+    auto inBudget = [&](int i) { return i % 100 || secondsInCheck() < context.roundsBudget; };
     std::thread automation([&] {
         std::mt19937 random(context.seed + 2);
-        for (int i = 0; i < rounds && effect->numParams; ++i)
+        for (int i = 0; i < rounds && effect->numParams && inBudget(i); ++i)
             host->setParameter(static_cast<VstInt32>(random() % effect->numParams), value(random));
     });
     std::mt19937 random(context.seed + 3);
-    for (int i = 0; i < rounds / 10 && effect->numPrograms; ++i) {
+    for (int i = 0; i < rounds / 10 && effect->numPrograms && inBudget(i); ++i) {
         host->dispatch(effSetProgram, 0, static_cast<VstIntPtr>(random() % effect->numPrograms));
         char name[64];
         std::snprintf(name, sizeof name, context.strict ? "renamed while processing %d" : "Take %d",

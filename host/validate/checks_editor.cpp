@@ -138,7 +138,10 @@ void checkEditors(const ValidateContext& context) {
     });
     std::mt19937 random(context.seed + 3);
     const int rounds = context.quick ? 100 : 500;
+    // At least a few rounds, however slow the editor.
+    const int fewest = 10;
     for (int round = 0; round < rounds; ++round) {
+        if (round >= fewest && secondsInCheck() > context.roundsBudget) break;
         const std::string values = "round " + std::to_string(round) + " of " +
                                    std::to_string(rounds) + ", audio and automation running";
         ERect* rect = nullptr;
