@@ -13,8 +13,9 @@ const char* const usage =
     "  kivhost process PLUGIN IN OUT [--program N] [--set INDEX=VALUE]... [--block FRAMES]\n"
     "                  [--accumulating] [--latency SAMPLES] [--format FORMAT]\n"
     "      runs the sound file IN through the plug-in into OUT\n"
-    "  kivhost validate PLUGIN [--seed N] [--quick]\n"
-    "      checks the plug-in as a careful host would, ending at the first failure\n"
+    "  kivhost validate PLUGIN [--strict] [--quick] [--seed N] [--check ID[,ID]...]\n"
+    "                  [--time-limit SECONDS] [--memory-limit MIB] [--json]\n"
+    "      checks the plug-in as a careful host would, each check in a process of its own\n"
 #if defined(KIV_HOST_X11) || defined(KIV_HOST_WIN32)
     "  kivhost snapshot PLUGIN OUT.png [--program N] [--set INDEX=VALUE]...\n"
     "                   [--audio IN [--at SECONDS]] [--click X,Y]...\n"

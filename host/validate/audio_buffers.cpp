@@ -129,7 +129,9 @@ void startProcessing(PluginHost& host, float rate, VstInt32 block) {
 }
 
 void stopProcessing(PluginHost& host) {
-    during("effMainsChanged (suspend)");
+    during("effMainsChanged (suspend)", "after processing at " +
+                                            number(host.settings().sampleRate) + " Hz, blocks of " +
+                                            std::to_string(host.settings().blockSize));
     host.suspend();
 }
 

@@ -2,6 +2,7 @@
 // input, changes from other threads and restored state.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -330,10 +331,14 @@ void checkConcurrentChanges(const ValidateContext& context) {
     });
     // The rounds end early for a plug-in whose parameter changes are slow.
     auto inBudget = [&](int i) { return i % 100 || secondsInCheck() < context.roundsBudget; };
+    // Automation at the pace of a host's (some ten thousand changes a second: many
+    // parameters, every block); the strict level sends them as fast as they go.
     std::thread automation([&] {
         std::mt19937 random(context.seed + 2);
-        for (int i = 0; i < rounds && effect->numParams && inBudget(i); ++i)
+        for (int i = 0; i < rounds && effect->numParams && inBudget(i); ++i) {
             host->setParameter(static_cast<VstInt32>(random() % effect->numParams), value(random));
+            if (!context.strict) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
     });
     std::mt19937 random(context.seed + 3);
     for (int i = 0; i < rounds / 10 && effect->numPrograms && inBudget(i); ++i) {
@@ -342,6 +347,8 @@ void checkConcurrentChanges(const ValidateContext& context) {
         std::snprintf(name, sizeof name, context.strict ? "renamed while processing %d" : "Take %d",
                       i % 100);
         host->dispatch(effSetProgramName, 0, 0, name);
+        // A user picks programs far more slowly; the strict level does not wait.
+        if (!context.strict) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     automation.join();
     running = false;

@@ -5,6 +5,7 @@
 #endif
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -130,11 +131,16 @@ void checkEditors(const ValidateContext& context) {
             }
         }
     });
+    // Automation at the pace of a host's (some ten thousand changes a second: many
+    // parameters, every block), which an editor may queue for its next idle; the strict
+    // level sends them as fast as they go.
     std::thread automation([&] {
         std::mt19937 random(context.seed + 2);
-        while (running && effect->numParams)
+        while (running && effect->numParams) {
             host->setParameter(static_cast<VstInt32>(random() % effect->numParams),
                                context.strict ? oddFloat(random) : laneValue(random));
+            if (!context.strict) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
     });
     std::mt19937 random(context.seed + 3);
     const int rounds = context.quick ? 100 : 500;
