@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "tests/support/run_command.h"
@@ -361,6 +362,41 @@ TEST(ValidateOutput, RepeatCommandRepeatsTheFailure) {
     EXPECT_NE(again.out.find("\n1 of 2 checks failed: rates-and-blocks\n"), std::string::npos)
         << again.out;
 }
+
+// Other vendors' plug-ins of Debian's, of every make validate was tried on: whatever they
+// do, kivhost reports on every check it runs, within the limits, as JSON; none of them
+// fails to load. (What it finds in them is in the README.)
+class ValidateHostsOtherVendorsPlugins : public testing::TestWithParam<const char*> {};
+
+TEST_P(ValidateHostsOtherVendorsPlugins, ReportsEveryCheckWithinTheLimits) {
+    const std::string library = GetParam();
+    if (!std::filesystem::exists(library))
+        GTEST_SKIP() << library << " is not installed (scripts/install-packages installs it)";
+    // The editors, drawn by a software renderer on Xvfb, would take long.
+    const std::vector<std::string> ids = {
+        "load",   "instances", "requests",  "documented-answers", "records",    "rates-and-blocks",
+        "guards", "in-place",  "odd-input", "concurrent-changes", "saved-state"};
+    std::string list;
+    for (const std::string& id : ids) list += (list.empty() ? "" : ",") + id;
+    const CommandResult result =
+        runCommand({kivhostPath(), "validate", library, "--quick", "--json", "--check", list});
+    EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 1) << result.exitCode << result.err;
+    EXPECT_TRUE(JsonReader(result.out).wholeValue()) << result.out;
+    for (const std::string& id : ids)
+        EXPECT_NE(result.out.find("{\"id\": \"" + id + "\""), std::string::npos) << id;
+    EXPECT_NE(result.out.find("{\"id\": \"load\", \"name\": \"the library loads and makes an "
+                              "effect\", \"result\": \"passed\""),
+              std::string::npos)
+        << result.out;
+    for (const char* limit : {"ran out of time", "ran out of memory", "cannot start"})
+        EXPECT_EQ(result.out.find(limit), std::string::npos) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Debian, ValidateHostsOtherVendorsPlugins,
+    testing::Values("/usr/lib/vst/lsp-plugins/comp-delay-mono.so", "/usr/lib/vst/ZamComp-vst.so",
+                    "/usr/lib/vst/3BandEQ-vst.so", "/usr/lib/lxvst/DragonflyPlateReverb-vst.so"),
+    [](const testing::TestParamInfo<const char*>& info) { return testNameOf(info.param); });
 
 struct OptionCase {
     const char* name;
