@@ -63,8 +63,7 @@ int validateCommand(const Arguments& arguments) {
     // One display for every check, whatever the environment: the one DISPLAY names, or an
     // Xvfb of kivhost's that lives until the last check is done.
     std::unique_ptr<XvfbServer> server;
-    std::string displayError;
-    context.display = ensureDisplay(server, displayError);
+    context.display = ensureDisplay(server, context.noDisplay);
 #endif
     Report report(options);
     for (const Check* check : checksToRun(options)) {

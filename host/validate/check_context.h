@@ -15,8 +15,10 @@ struct ValidateContext {
     bool quick = false;
     // Also what no host sends: odd values and rates, requests out of order.
     bool strict = false;
-    // Editors have a window system to open in (on Linux an X display that answers).
+    // Editors have a window system to open in (on Linux an X display that answers), or
+    // why they have none.
     bool display = false;
+    std::string noDisplay;
     // Seconds a check that repeats a round many times may spend on its rounds: a slow
     // plug-in (an editor drawn by a software renderer) does fewer of them rather than
     // running out of time.

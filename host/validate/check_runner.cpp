@@ -34,7 +34,9 @@ CheckResult judge(const CheckRecord& record, const ProcessEnd& end, const Limits
     CheckResult result;
     result.call = record.call;
     result.values = record.values;
-    if (end.kind == ProcessEnd::kExited && record.outcome != CheckRecord::kUnfinished) {
+    // A verdict written is the check's, even where the process was ended in the moment
+    // between the verdict and its end.
+    if (record.outcome != CheckRecord::kUnfinished) {
         result.status = record.outcome == CheckRecord::kPassed   ? CheckResult::kPassed
                         : record.outcome == CheckRecord::kFailed ? CheckResult::kFailed
                                                                  : CheckResult::kSkipped;

@@ -102,9 +102,8 @@ void checkEditors(const ValidateContext& context) {
     AEffect* effect = host->effect();
     if (!(effect->flags & effFlagsHasEditor)) skipCheck("the effect has no editor");
     if (!context.display)
-        skipCheck(
-            "no display for the editor: DISPLAY names no X server that answers and no "
-            "Xvfb could be started");
+        skipCheck("no display for the editor: DISPLAY names no X server that answers, and " +
+                  context.noDisplay);
     std::string error;
     during("opening a window of kivhost's for the editor");
     auto window = HostWindow::open(error);
