@@ -102,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "the requests hosts send",
                   "the check's process ended with status 0 before the check was done",
                   ""},
+        FaultCase{"killed",
+                  {},
+                  "the requests hosts send",
+                  "the check's process was killed (signal 9: Killed)",
+                  "effGetVstVersion"},
         // A real defect at what hosts really do: found at the default level.
         FaultCase{"nan_at_low_rate",
                   {},
