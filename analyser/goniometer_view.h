@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "analyser/trace_point.h"
+#include "base/relaxed.h"
 #include "frame/formatters.h"
-#include "frame/relaxed.h"
 #include "kit/control.h"
 #include "kit/offscreen_context.h"
 
@@ -48,8 +48,6 @@ class GoniometerView final : public CControl {
     }
 
     bool inHoldMode() const { return holdMode != 0; }
-    // The off-screen picture's place in the frame.
-    const CRect& getDrawRect() const { return drawRect; }
 
     // How many more traces the view takes before it next draws: 8 at first, 1 after a draw.
     Relaxed<int32_t> readyCount{kHistory};

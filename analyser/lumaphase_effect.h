@@ -5,7 +5,7 @@
 // blocks later, when the host plays it.
 #pragma once
 
-#include "analyser/lumaphase_parameters.h"
+#include "analyser/lumaphase_description.h"
 #include "analyser/lumaphase_views.h"
 #include "analyser/meter_series.h"
 #include "analyser/random_numbers.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "frame/kernel_dispatch.h"
-#include "frame/lane_packs.h"
+#include "dsp/kernel_variants.h"
+#include "dsp/lane_packs.h"
 
 namespace {
 
@@ -17,17 +17,17 @@ constexpr int kRunLength = 8;
 
 using Float4 = LaneTypes<4>::F;
 using Double4 = LaneTypes<4>::D;
-using Int4 = LaneTypes<4>::I;
-typedef int64_t Long4 __attribute__((vector_size(32)));
 
 // Four vectors of four lanes, each reduced to one value by op, in a vector of the four:
 // lanes 0 and 2 and lanes 1 and 3 first, then the two. With every vector unit alike.
-template <class T, class Mask, class Op>
+template <class T, class Op>
 KIV_INLINE T acrossLanes(T a, T b, T c, T d, Op op) {
-    const Mask low{0, 1, 4, 5}, high{2, 3, 6, 7}, even{0, 2, 4, 6}, odd{1, 3, 5, 7};
-    const T ab = op(__builtin_shuffle(a, b, low), __builtin_shuffle(a, b, high));
-    const T cd = op(__builtin_shuffle(c, d, low), __builtin_shuffle(c, d, high));
-    return op(__builtin_shuffle(ab, cd, even), __builtin_shuffle(ab, cd, odd));
+    const T ab =
+        op(__builtin_shufflevector(a, b, 0, 1, 4, 5), __builtin_shufflevector(a, b, 2, 3, 6, 7));
+    const T cd =
+        op(__builtin_shufflevector(c, d, 0, 1, 4, 5), __builtin_shufflevector(c, d, 2, 3, 6, 7));
+    return op(__builtin_shufflevector(ab, cd, 0, 2, 4, 6),
+              __builtin_shufflevector(ab, cd, 1, 3, 5, 7));
 }
 
 // Eight frames of one signal: one vector with AVX2, two in the base unit.
@@ -133,64 +133,61 @@ struct RestLevels {
     }
 };
 
-template <int W, bool accumulate>
-KIV_INLINE void passBody(const StereoBlock& block, int frames, BlockLevels& sums,
-                         BlockLevels& peaks) {
-    const StereoBlock b = block;  // a local copy the output stores cannot change
-    PeakLanes<W> peak;
-    Double4 left{}, right{}, sum{}, difference{};
-    int i = 0;
-    const auto take = [&](int at) KIV_LAMBDA_INLINE {
-        const Magnitudes<W> m = passOctet<W, accumulate>(b, at);
-        peak.take(m);
-        return m;
-    };
-    const auto add = [&](const Magnitudes<W>& run) KIV_LAMBDA_INLINE {
-        left += run.left.widened();
-        right += run.right.widened();
-        sum += run.sum.widened();
-        difference += run.difference.widened();
-    };
-    for (; i + kRunLength * kSumLanes <= frames; i += kRunLength * kSumLanes) {
-        Magnitudes<W> run = take(i);
+struct PassThrough {
+    template <int W, bool accumulate>
+    static KIV_INLINE void run(const StereoBlock& block, int frames, BlockLevels& sums,
+                               BlockLevels& peaks) {
+        const StereoBlock b = block;  // a local copy the output stores cannot change
+        PeakLanes<W> peak;
+        Double4 left{}, right{}, sum{}, difference{};
+        int i = 0;
+        const auto take = [&](int at) KIV_LAMBDA_INLINE {
+            const Magnitudes<W> m = passOctet<W, accumulate>(b, at);
+            peak.take(m);
+            return m;
+        };
+        const auto add = [&](const Magnitudes<W>& run) KIV_LAMBDA_INLINE {
+            left += run.left.widened();
+            right += run.right.widened();
+            sum += run.sum.widened();
+            difference += run.difference.widened();
+        };
+        for (; i + kRunLength * kSumLanes <= frames; i += kRunLength * kSumLanes) {
+            Magnitudes<W> run = take(i);
 #pragma GCC unroll 8
-        for (int k = 1; k < kRunLength; ++k) run = run + take(i + k * kSumLanes);
-        add(run);
-    }
-    if (i + kSumLanes <= frames) {  // a shorter last run
-        Magnitudes<W> run = take(i);
-        for (i += kSumLanes; i + kSumLanes <= frames; i += kSumLanes) run = run + take(i);
-        add(run);
-    }
-    RestLevels rest;
-    for (; i < frames; ++i) rest.pass<accumulate>(b, i);
+            for (int k = 1; k < kRunLength; ++k) run = run + take(i + k * kSumLanes);
+            add(run);
+        }
+        if (i + kSumLanes <= frames) {  // a shorter last run
+            Magnitudes<W> run = take(i);
+            for (i += kSumLanes; i + kSumLanes <= frames; i += kSumLanes) run = run + take(i);
+            add(run);
+        }
+        RestLevels rest;
+        for (; i < frames; ++i) rest.pass<accumulate>(b, i);
 
-    // Left, right, sum and difference in the lanes of one vector each.
-    const auto larger = [](Float4 x, Float4 y)
-                            KIV_LAMBDA_INLINE { return VectorPack<4>::peak(x, y); };
-    const auto added = [](Double4 x, Double4 y) KIV_LAMBDA_INLINE { return x + y; };
-    const Float4 peakLanes =
-        acrossLanes<Float4, Int4>(peak.halved(peak.left), peak.halved(peak.right),
-                                  peak.halved(peak.sum), peak.halved(peak.difference), larger);
-    const Double4 sumLanes = acrossLanes<Double4, Long4>(left, right, sum, difference, added);
-    const Float4 restPeaks{rest.peaks[0], rest.peaks[1], rest.peaks[2], rest.peaks[3]};
-    const Double4 restSums{rest.sums[0], rest.sums[1], rest.sums[2], rest.sums[3]};
-    const Float4 peakValues = larger(peakLanes, restPeaks);
-    const Float4 sumValues = __builtin_convertvector(sumLanes + restSums, Float4);
-    peaks = {peakValues[0], peakValues[1], peakValues[2], peakValues[3]};
-    sums = {sumValues[0], sumValues[1], sumValues[2], sumValues[3]};
-}
-
-// Four lanes in the base unit, eight with AVX2: a frame takes so few operations that the
-// wider unit nearly halves the loop.
-KIV_KERNEL_VARIANTS_OF_WIDTHS(pass, passBody, 4, 8,
-                              (const StereoBlock& block, int frames, BlockLevels& sums,
-                               BlockLevels& peaks),
-                              (block, frames, sums, peaks))
+        // Left, right, sum and difference in the lanes of one vector each.
+        const auto larger = [](Float4 x, Float4 y)
+                                KIV_LAMBDA_INLINE { return VectorPack<4>::peak(x, y); };
+        const auto added = [](Double4 x, Double4 y) KIV_LAMBDA_INLINE { return x + y; };
+        const Float4 peakLanes =
+            acrossLanes(peak.halved(peak.left), peak.halved(peak.right), peak.halved(peak.sum),
+                        peak.halved(peak.difference), larger);
+        const Double4 sumLanes = acrossLanes(left, right, sum, difference, added);
+        const Float4 restPeaks{rest.peaks[0], rest.peaks[1], rest.peaks[2], rest.peaks[3]};
+        const Double4 restSums{rest.sums[0], rest.sums[1], rest.sums[2], rest.sums[3]};
+        const Float4 peakValues = larger(peakLanes, restPeaks);
+        const Float4 sumValues = __builtin_convertvector(sumLanes + restSums, Float4);
+        peaks = {peakValues[0], peakValues[1], peakValues[2], peakValues[3]};
+        sums = {sumValues[0], sumValues[1], sumValues[2], sumValues[3]};
+    }
+};
 
 }  // namespace
 
 void lumaphasePass(const StereoBlock& block, int frames, bool accumulate, BlockLevels& sums,
                    BlockLevels& peaks) {
-    KIV_CALL_KERNEL(pass, accumulate, (block, frames, sums, peaks));
+    // Four lanes in the base unit, eight with AVX2: a frame takes so few operations that the
+    // wider unit nearly halves the loop.
+    KernelVariants<PassThrough, 4, 8>::run(accumulate, block, frames, sums, peaks);
 }

@@ -1,4 +1,5 @@
-// The analyser's per-frame loop, vectorised: the input passed to the output unchanged
+// The analyser's per-frame loop, vectorised (its scalar reference: lumaphase_reference.h):
+// the input passed to the output unchanged
 // (also in place: every frame is read before it is written) and the block's magnitude
 // sums and peaks of left, right, left + right and left - right. The peaks are exactly the
 // frame-by-frame ones. The sums are taken in eight lanes, the same in every vector unit,
@@ -8,7 +9,7 @@
 #pragma once
 
 #include "analyser/block_levels.h"
-#include "frame/stereo_block.h"
+#include "dsp/stereo_block.h"
 
 void lumaphasePass(const StereoBlock& block, int frames, bool accumulate, BlockLevels& sums,
                    BlockLevels& peaks);

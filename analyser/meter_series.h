@@ -6,7 +6,7 @@
 
 #include "analyser/block_levels.h"
 #include "analyser/ring_position.h"
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 
 struct MeterSeries {
     // Stores a block's values in slot, following the values of the slot before it: the

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "analyser/random_numbers.h"
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 #include "kit/vu_meter.h"
 
 class PeakBarMeter final : public CVuMeter {

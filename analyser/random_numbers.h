@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 
 class RandomNumbers {
   public:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 
 constexpr int kRingSlots = 64;
 constexpr int kRingMask = kRingSlots - 1;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "dsp/simd_dispatch.h"
 #include "frame/formatters.h"
-#include "frame/simd_dispatch.h"
 
 #if KIV_SIMD_AVX2
 #include <immintrin.h>

@@ -1,5 +1,6 @@
 // Taking a block's goniometer trace: about 128 evenly spaced frames of the block, each
-// drawn as side against mid and written into the trace buffer from its last point down.
+// drawn as side against mid and written into the trace buffer from its last point down,
+// point for point as the scalar reference (lumaphase_reference.h) takes it.
 #pragma once
 
 #include <cstdint>

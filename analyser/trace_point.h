@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 
 // Pixel offsets from the goniometer's centre, x to the right and y downwards. Processing
 // writes points while the editor draws them, so both coordinates live in one relaxed

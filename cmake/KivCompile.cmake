@@ -1,6 +1,13 @@
 # Compiler settings of every target. Audio must be bit-exact: no contraction into fused
 # multiply-adds, no fast-math, and SSE arithmetic rather than x87 on 32-bit x86.
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+# GCC 12's straight-line vectoriser can drop the rounding of a double to a float when the
+# float is both stored and widened again (seen in the controller's scalar reference): it
+# would break the rule that every named value is a float. The kernels are vectorised by
+# hand and do not need it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-tree-slp-vectorize)
+endif()
 if(KIV_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()

@@ -1,7 +1,9 @@
-# kiv_add_plugin(<library name> <core object library>): a plug-in library exporting only
-# main, built from the plug-in's core objects, the frame and the plug-in interface.
-function(kiv_add_plugin name core)
-  add_library(${name} MODULE ${ARGN})
+# kiv_add_plugin(<library name> <core object library> <plug-in record>): a VST 2 plug-in
+# library exporting only main, which makes the effects of the plug-in record (a Plugin of
+# the core objects), built from the core objects, the frame and the plug-in interface.
+function(kiv_add_plugin name core record)
+  add_library(${name} MODULE ${CMAKE_SOURCE_DIR}/frame/plugin_main.cpp)
+  target_compile_definitions(${name} PRIVATE KIV_PLUGIN_RECORD=${record})
   target_link_libraries(${name} PRIVATE ${core} kiv_frame kiv_vst)
   set_target_properties(${name} PROPERTIES
     PREFIX ""
@@ -11,6 +13,11 @@ function(kiv_add_plugin name core)
   if(WIN32)
     # A DLL: the module-definition file names its one export.
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/plugin-exports.def)
+  elseif(KIV_FUZZ)
+    # The sanitizers' and the coverage's runtime is the fuzzer's, found when it loads.
+    target_link_options(${name} PRIVATE
+      -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin-exports.map
+      -Wl,--exclude-libs,ALL ${KIV_FUZZ_SANITIZERS})
   else()
     target_link_options(${name} PRIVATE
       -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin-exports.map
@@ -20,9 +27,13 @@ function(kiv_add_plugin name core)
   set(KIV_PLUGINS ${KIV_PLUGINS} ${name} CACHE INTERNAL "Plug-in library targets")
 endfunction()
 
-# Plug-in code: hidden symbols and no exceptions (nothing in it throws).
+# Plug-in code: hidden symbols and no exceptions (nothing in it throws); for fuzzing also
+# coverage instrumentation and the sanitizers.
 function(kiv_plugin_code target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
                                              VISIBILITY_INLINES_HIDDEN ON)
   target_compile_options(${target} PRIVATE -fno-exceptions)
+  if(KIV_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link ${KIV_FUZZ_SANITIZERS})
+  endif()
 endfunction()

@@ -1,11 +1,9 @@
-// The controller's bitmaps (controller/artwork), compiled into its library.
+// The controller's bitmaps: their resource ids, and the pictures of controller/artwork that
+// the build compiles into its library.
 #pragma once
 
 #include "kit/bitmap_resources.h"
 
-extern const ResourceModule balvettaBitmaps;
-
-// Resource ids.
 enum BalvettaBitmap {
     kBackgroundBitmap = 128,
     kHandleBitmap = 134,
@@ -17,3 +15,5 @@ enum BalvettaBitmap {
     kInvertRightButtonBitmap = 140,
     kAboutBitmap = 141,
 };
+
+extern const ResourceModule balvettaBitmaps;

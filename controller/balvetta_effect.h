@@ -3,7 +3,7 @@
 // of its output (mid against side, left against right).
 #pragma once
 
-#include "controller/balvetta_parameters.h"
+#include "controller/balvetta_description.h"
 #include "frame/centre_zero_meter.h"
 #include "frame/effect_frame.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "frame/kernel_dispatch.h"
-#include "frame/lane_packs.h"
+#include "dsp/kernel_variants.h"
+#include "dsp/lane_packs.h"
 
 // Four frames at a time: their floats in one vector, their doubles in another, which the
 // base unit (SSE2) holds in two registers and AVX in one. The frames left over at the end of
@@ -131,101 +131,97 @@ struct MatrixLanes {
     }
 };
 
-template <int W, bool accumulate>
-KIV_INLINE void processRuns(const StereoBlock& b, int frames, const BalvettaMatrix& m,
-                            BalvettaSums& sums) {
-    static_assert(W == kLanes, "the loops take four frames at a time");
-    const MatrixLanes lanes(m);
-    const float* first = m.swap ? b.inRight : b.inLeft;
-    const float* second = m.swap ? b.inLeft : b.inRight;
-    float* outLeft = b.outLeft;
-    float* outRight = b.outRight;
-    MeterSums measured;
-    alignas(16) float mid[kRunFrames], side[kRunFrames];
-    const int whole = frames - frames % kLanes;
-    // Every run reads its inputs before it writes its outputs: in-place buffers are fine.
-    for (int start = 0; start < whole; start += kRunFrames) {
-        const int end = start + kRunFrames < whole ? start + kRunFrames : whole;
-        for (int i = start; i < end; i += kLanes)
-            lanes.midSide(first + i, second + i, mid + (i - start), side + (i - start));
-        for (int i = start; i < end; i += kLanes) {
-            Floats outL, outR;
-            lanes.outputs(mid + (i - start), side + (i - start), outL, outR);
-            emit<V, accumulate>(outLeft + i, outL);
-            emit<V, accumulate>(outRight + i, outR);
-            V::store(mid + (i - start), outL);
-            V::store(side + (i - start), outR);
+struct Matrix {
+    template <int W, bool accumulate>
+    static KIV_INLINE void run(const StereoBlock& b, int frames, const BalvettaMatrix& m,
+                               BalvettaSums& sums) {
+        static_assert(W == kLanes, "the loops take four frames at a time");
+        const MatrixLanes lanes(m);
+        const float* first = m.swap ? b.inRight : b.inLeft;
+        const float* second = m.swap ? b.inLeft : b.inRight;
+        float* outLeft = b.outLeft;
+        float* outRight = b.outRight;
+        MeterSums measured;
+        alignas(16) float mid[kRunFrames], side[kRunFrames];
+        const int whole = frames - frames % kLanes;
+        // Every run reads its inputs before it writes its outputs: in-place buffers are fine.
+        for (int start = 0; start < whole; start += kRunFrames) {
+            const int end = start + kRunFrames < whole ? start + kRunFrames : whole;
+            for (int i = start; i < end; i += kLanes)
+                lanes.midSide(first + i, second + i, mid + (i - start), side + (i - start));
+            for (int i = start; i < end; i += kLanes) {
+                Floats outL, outR;
+                lanes.outputs(mid + (i - start), side + (i - start), outL, outR);
+                emit<V, accumulate>(outLeft + i, outL);
+                emit<V, accumulate>(outRight + i, outR);
+                V::store(mid + (i - start), outL);
+                V::store(side + (i - start), outR);
+            }
+            measured.addGroups(mid, side, end - start);
         }
-        measured.addGroups(mid, side, end - start);
+        if (whole < frames) {
+            PaddedGroup rest(frames - whole, first + whole, second + whole);
+            if (accumulate) rest.takeOutputs(outLeft + whole, outRight + whole);
+            Floats outL, outR;
+            lanes.midSide(rest.first, rest.second, mid, side);
+            lanes.outputs(mid, side, outL, outR);
+            // Zero, not what the padding gives with infinite or NaN coefficients.
+            outL = keepFrames(outL, rest.frames);
+            outR = keepFrames(outR, rest.frames);
+            emit<V, accumulate>(rest.outLeft, outL);
+            emit<V, accumulate>(rest.outRight, outR);
+            measured.add(0, outL, outR);
+            rest.giveOutputs(outLeft + whole, outRight + whole);
+        }
+        measured.into(sums);
     }
-    if (whole < frames) {
-        PaddedGroup rest(frames - whole, first + whole, second + whole);
-        if (accumulate) rest.takeOutputs(outLeft + whole, outRight + whole);
-        Floats outL, outR;
-        lanes.midSide(rest.first, rest.second, mid, side);
-        lanes.outputs(mid, side, outL, outR);
-        // Zero, not what the padding gives with infinite or NaN coefficients.
-        outL = keepFrames(outL, rest.frames);
-        outR = keepFrames(outR, rest.frames);
-        emit<V, accumulate>(rest.outLeft, outL);
-        emit<V, accumulate>(rest.outRight, outR);
-        measured.add(0, outL, outR);
-        rest.giveOutputs(outLeft + whole, outRight + whole);
-    }
-    measured.into(sums);
-}
+};
 
-template <int W, bool accumulate>
-KIV_INLINE void bypassGroups(const StereoBlock& b, int frames, BalvettaSums& sums) {
-    static_assert(W == kLanes, "the loops take four frames at a time");
-    const float* inLeft = b.inLeft;
-    const float* inRight = b.inRight;
-    float* outLeft = b.outLeft;
-    float* outRight = b.outRight;
-    MeterSums measured;
-    const int whole = frames - frames % kLanes;
-    // Each group is read before it is written: in place, process adds the inputs to
-    // themselves.
-    const auto copyGroup = [&](int i, int set) KIV_LAMBDA_INLINE {
-        const Floats left = V::load(inLeft + i), right = V::load(inRight + i);
-        emit<V, accumulate>(outLeft + i, left);
-        emit<V, accumulate>(outRight + i, right);
-        measured.add(set, left, right);
-    };
-    int i = 0;
-    for (; i + 2 * kLanes <= whole; i += 2 * kLanes) {
-        copyGroup(i, 0);
-        copyGroup(i + kLanes, 1);
+struct Bypass {
+    template <int W, bool accumulate>
+    static KIV_INLINE void run(const StereoBlock& b, int frames, BalvettaSums& sums) {
+        static_assert(W == kLanes, "the loops take four frames at a time");
+        const float* inLeft = b.inLeft;
+        const float* inRight = b.inRight;
+        float* outLeft = b.outLeft;
+        float* outRight = b.outRight;
+        MeterSums measured;
+        const int whole = frames - frames % kLanes;
+        // Each group is read before it is written: in place, process adds the inputs to
+        // themselves.
+        const auto copyGroup = [&](int i, int set) KIV_LAMBDA_INLINE {
+            const Floats left = V::load(inLeft + i), right = V::load(inRight + i);
+            emit<V, accumulate>(outLeft + i, left);
+            emit<V, accumulate>(outRight + i, right);
+            measured.add(set, left, right);
+        };
+        int i = 0;
+        for (; i + 2 * kLanes <= whole; i += 2 * kLanes) {
+            copyGroup(i, 0);
+            copyGroup(i + kLanes, 1);
+        }
+        if (i < whole) copyGroup(i, 0);
+        if (whole < frames) {
+            // Zero lanes add nothing to the sums.
+            PaddedGroup rest(frames - whole, inLeft + whole, inRight + whole);
+            if (accumulate) rest.takeOutputs(outLeft + whole, outRight + whole);
+            const Floats left = V::load(rest.first), right = V::load(rest.second);
+            emit<V, accumulate>(rest.outLeft, left);
+            emit<V, accumulate>(rest.outRight, right);
+            measured.add(0, left, right);
+            rest.giveOutputs(outLeft + whole, outRight + whole);
+        }
+        measured.into(sums);
     }
-    if (i < whole) copyGroup(i, 0);
-    if (whole < frames) {
-        // Zero lanes add nothing to the sums.
-        PaddedGroup rest(frames - whole, inLeft + whole, inRight + whole);
-        if (accumulate) rest.takeOutputs(outLeft + whole, outRight + whole);
-        const Floats left = V::load(rest.first), right = V::load(rest.second);
-        emit<V, accumulate>(rest.outLeft, left);
-        emit<V, accumulate>(rest.outRight, right);
-        measured.add(0, left, right);
-        rest.giveOutputs(outLeft + whole, outRight + whole);
-    }
-    measured.into(sums);
-}
-
-KIV_KERNEL_VARIANTS(matrix, processRuns,
-                    (const StereoBlock& block, int frames, const BalvettaMatrix& m,
-                     BalvettaSums& sums),
-                    (block, frames, m, sums))
-KIV_KERNEL_VARIANTS(bypass, bypassGroups,
-                    (const StereoBlock& block, int frames, BalvettaSums& sums),
-                    (block, frames, sums))
+};
 
 }  // namespace
 
 void balvettaProcess(const StereoBlock& block, int frames, bool accumulate,
                      const BalvettaMatrix& matrix, BalvettaSums& sums) {
-    KIV_CALL_KERNEL(matrix, accumulate, (block, frames, matrix, sums));
+    KernelVariants<Matrix>::run(accumulate, block, frames, matrix, sums);
 }
 
 void balvettaBypass(const StereoBlock& block, int frames, bool accumulate, BalvettaSums& sums) {
-    KIV_CALL_KERNEL(bypass, accumulate, (block, frames, sums));
+    KernelVariants<Bypass>::run(accumulate, block, frames, sums);
 }

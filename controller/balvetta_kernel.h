@@ -1,9 +1,9 @@
-// The controller's per-frame loops, vectorised: bit for bit what its matrix gives frame by
-// frame, with the meters' magnitude sums kept in lanes. In-place buffers are fine: every
-// frame's inputs are read before its outputs are written.
+// The controller's per-frame loops, vectorised: bit for bit what its scalar reference
+// (balvetta_reference.h) gives frame by frame, with the meters' magnitude sums kept in lanes.
+// In-place buffers are fine: every frame's inputs are read before its outputs are written.
 #pragma once
 
-#include "frame/stereo_block.h"
+#include "dsp/stereo_block.h"
 
 // The block's matrix, from the coefficients that setParameter derived: all of them float
 // values, which the kernel relies on (a product of two of them is exact in double).

@@ -1,6 +1,6 @@
 #include "enhancer/spatiora_effect.h"
 
-#include "enhancer/spatiora_kernels.h"
+#include "enhancer/spatiora_kernel.h"
 
 static_assert(kWidth == SpatioraEffect::kWidthIndex && kBaseFreq == SpatioraEffect::kBaseFreqIndex,
               "the shared delay-widener parameters come first");

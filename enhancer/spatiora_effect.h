@@ -3,10 +3,10 @@
 // one of three modes; measures the mid/side balance of its output for the editor's meter.
 #pragma once
 
-#include "enhancer/spatiora_parameters.h"
-#include "frame/delay_line.h"
-#include "frame/delay_widener_effect.h"
-#include "frame/stereo_block.h"
+#include "dsp/delay_line.h"
+#include "dsp/stereo_block.h"
+#include "enhancer/spatiora_description.h"
+#include "widener/delay_widener_effect.h"
 
 class SpatioraEffect : public DelayWidenerEffect<SpatioraProgram> {
   public:

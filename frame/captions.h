@@ -1,5 +1,5 @@
-// Caption words that editors show in value displays: the display's value is the index
-// of the word in its plug-in's table.
+// Caption words that editors show in text displays: the display's value is the index of
+// the word in its plug-in's table (each plug-in's layout holds its words).
 #pragma once
 
 struct CaptionTable {
@@ -7,10 +7,10 @@ struct CaptionTable {
     int count;
 };
 
-extern const CaptionTable lumaphaseCaptions;
-extern const CaptionTable spatioraCaptions;
-extern const CaptionTable balvettaCaptions;
-extern const CaptionTable dualmiraCaptions;
+template <int N>
+constexpr CaptionTable captionTableOf(const char* const (&words)[N]) {
+    return CaptionTable{words, N};
+}
 
 // The word at the truncated value, or an empty text where the table has none.
 void captionToString(const CaptionTable& table, float value, char* text);

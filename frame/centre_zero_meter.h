@@ -3,7 +3,7 @@
 // and a ring that delays each value until the host plays the block it was measured in.
 #pragma once
 
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 #include "vst/aeffect.h"
 
 struct IndicatorThresholds {

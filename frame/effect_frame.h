@@ -7,10 +7,10 @@
 #include <cstring>
 #include <new>
 
+#include "base/relaxed.h"
 #include "frame/editor_hand_over.h"
 #include "frame/editor_meters.h"
 #include "frame/effect_description.h"
-#include "frame/relaxed.h"
 #include "vst/audioeffectx.h"
 
 // Writes a pin's label ("My 1 In") and flags; index 0 and 1 only.

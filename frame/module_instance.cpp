@@ -3,7 +3,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "kit/platform/library_module.h"
+#include "kit/library_module.h"
 
 // The loader calls this for the library and for every thread that starts or ends; each
 // call hands over the same handle.

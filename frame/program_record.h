@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 #include "vst/aeffect.h"
 
 template <int N>

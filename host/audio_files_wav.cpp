@@ -2,6 +2,9 @@
 // host/audio_files.cpp makes, for builds without libsndfile. Samples are converted and
 // headers laid out as libsndfile does, so both builds write the same bytes.
 #include <emmintrin.h>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <cmath>
@@ -19,6 +22,14 @@ std::string lastError;
 
 void systemError() {
     lastError = std::string("System error : ") + std::strerror(errno) + ".";
+}
+
+// The C runtime leaves errno unset for some failures of the system's calls beneath it; a
+// full disk is named as such.
+void noteSystemError() {
+    const DWORD error = GetLastError();
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) errno = ENOSPC;
+    systemError();
 }
 
 constexpr uint16_t kPcmTag = 1;
@@ -69,7 +80,8 @@ void appendTag(std::vector<unsigned char>& out, const char* tag) {
 
 // Float to integer as libsndfile converts: scaled in single precision, rounded to the
 // nearest by the SSE conversion, which answers INT32_MIN for what does not fit; no
-// clipping, so larger values wrap in the narrower formats.
+// clipping here (kivhost clips the samples before they are written), so larger values
+// would wrap in the narrower formats.
 int32_t roundedSample(float sample, float scale) {
     return _mm_cvtss_si32(_mm_set_ss(scale * sample));
 }
@@ -85,6 +97,7 @@ struct SNDFILE {
     int64_t headerBytes = 0;    // when writing
     sf_count_t frameCount = 0;  // frames in the file when reading, written when writing
     sf_count_t position = 0;    // frames read so far
+    bool failed = false;        // a read stopped at a fault of the system
     std::vector<unsigned char> bytes;
     // Largest magnitude of each channel and the frame where it first occurs (float and
     // double files carry them in a PEAK chunk).
@@ -112,6 +125,8 @@ bool readWavHeader(SNDFILE& sound, std::FILE* file) {
             const size_t wanted = size < 40 ? static_cast<size_t>(size) : 40;
             if (size < 16 || std::fread(format, 1, wanted, file) != wanted) return false;
             tag = static_cast<uint16_t>(littleEndian(format, 2));
+            // Samples narrower than their container (12 bits in 16) are read as the
+            // container's: the bits are the high ones.
             channels = static_cast<int>(littleEndian(format + 2, 2));
             sound.info.samplerate = static_cast<int>(littleEndian(format + 4, 4));
             blockAlign = static_cast<int>(littleEndian(format + 12, 2));
@@ -121,7 +136,7 @@ bool readWavHeader(SNDFILE& sound, std::FILE* file) {
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat) return false;
-            sound.encoding = encodingOf(tag, bits);
+            sound.encoding = bits > 0 ? encodingOf(tag, (bits + 7) / 8 * 8) : nullptr;
             if (!sound.encoding || channels < 1 || sound.info.samplerate < 1 ||
                 blockAlign != channels * sound.encoding->bytes)
                 return false;
@@ -141,12 +156,7 @@ bool readWavHeader(SNDFILE& sound, std::FILE* file) {
     }
 }
 
-SNDFILE* openForReading(const char* path, SF_INFO* info) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        systemError();
-        return nullptr;
-    }
+SNDFILE* openForReading(std::FILE* file, SF_INFO* info) {
     SNDFILE* sound = new SNDFILE;
     if (!readWavHeader(*sound, file)) {
         std::fclose(file);
@@ -203,21 +213,14 @@ std::vector<unsigned char> wavHeader(const SNDFILE& sound) {
 }
 
 bool writeAll(std::FILE* file, const std::vector<unsigned char>& bytes) {
+    SetLastError(0);
+    errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) return true;
-    systemError();
+    noteSystemError();
     return false;
 }
 
-SNDFILE* openForWriting(const char* path, SF_INFO* info) {
-    if (!sf_format_check(info)) {
-        lastError = "Format not recognised.";
-        return nullptr;
-    }
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        systemError();
-        return nullptr;
-    }
+SNDFILE* openForWriting(std::FILE* file, SF_INFO* info) {
     SNDFILE* sound = new SNDFILE;
     sound->file = file;
     sound->mode = SFM_WRITE;
@@ -326,11 +329,40 @@ float decodeSample(const unsigned char* bytes, int subtype) {
 
 }  // namespace
 
+namespace {
+
+SNDFILE* openFile(std::FILE* file, int mode, SF_INFO* info) {
+    if (!file) {
+        systemError();
+        return nullptr;
+    }
+    return mode == SFM_READ ? openForReading(file, info) : openForWriting(file, info);
+}
+
+bool checkMode(int mode, SF_INFO* info) {
+    if (mode != SFM_READ && mode != SFM_WRITE) {
+        lastError = "Bad mode.";
+        return false;
+    }
+    if (mode == SFM_WRITE && !sf_format_check(info)) {
+        lastError = "Format not recognised.";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 SNDFILE* sf_open(const char* path, int mode, SF_INFO* info) {
-    if (mode == SFM_READ) return openForReading(path, info);
-    if (mode == SFM_WRITE) return openForWriting(path, info);
-    lastError = "Bad mode.";
-    return nullptr;
+    if (!checkMode(mode, info)) return nullptr;
+    return openFile(std::fopen(path, mode == SFM_READ ? "rb" : "wb"), mode, info);
+}
+
+SNDFILE* sf_open_fd(int fd, int mode, SF_INFO* info, int close_desc) {
+    if (!checkMode(mode, info)) return nullptr;
+    const int own = close_desc ? fd : _dup(fd);
+    _setmode(own, _O_BINARY);
+    return openFile(_fdopen(own, mode == SFM_READ ? "rb" : "wb"), mode, info);
 }
 
 int sf_close(SNDFILE* sound) {
@@ -338,18 +370,28 @@ int sf_close(SNDFILE* sound) {
     bool written = true;
     if (sound->mode == SFM_WRITE) {
         const int64_t dataBytes = sound->frameCount * sound->frameBytes;
+        SetLastError(0);
         if (dataBytes & 1) written = std::fputc(0, sound->file) != EOF;
         written = written && _fseeki64(sound->file, 0, SEEK_SET) == 0 &&
                   writeAll(sound->file, wavHeader(*sound));
+        if (!written) noteSystemError();
     }
-    if (std::fclose(sound->file) != 0) written = false;
-    if (!written) systemError();
+    // Data still buffered goes to the file here.
+    SetLastError(0);
+    if (std::fclose(sound->file) != 0 && written) {
+        written = false;
+        noteSystemError();
+    }
     delete sound;
     return written ? 0 : 1;
 }
 
 const char* sf_strerror(SNDFILE*) {
     return lastError.c_str();
+}
+
+int sf_error(SNDFILE* sound) {
+    return sound && sound->failed ? SF_ERR_SYSTEM : SF_ERR_NO_ERROR;
 }
 
 int sf_command(SNDFILE*, int command, void* data, int size) {
@@ -377,6 +419,10 @@ sf_count_t sf_readf_float(SNDFILE* sound, float* interleaved, sf_count_t frames)
     if (frames > sound->frameCount - sound->position) frames = sound->frameCount - sound->position;
     sound->bytes.resize(static_cast<size_t>(frames * sound->frameBytes));
     const size_t got = std::fread(sound->bytes.data(), 1, sound->bytes.size(), sound->file);
+    if (got < sound->bytes.size() && std::ferror(sound->file)) {
+        sound->failed = true;
+        systemError();
+    }
     const sf_count_t whole = static_cast<sf_count_t>(got) / sound->frameBytes;
     const int bytes = sound->encoding->bytes;
     const int subtype = sound->encoding->subtype;

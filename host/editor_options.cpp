@@ -1,7 +1,5 @@
 #include "host/editor_options.h"
 
-#include <cstdio>
-
 #include "host/audio_files.h"
 #include "host/options.h"
 
@@ -12,6 +10,10 @@ bool parseEditorOptions(const std::vector<std::string>& arguments, bool snapshot
         const std::string& word = arguments[i];
         std::string text;
         const bool isOption = word.size() > 1 && word[0] == '-' && word[1] == '-';
+        if (word == "--force-value") {
+            options.forceValues = true;
+            continue;
+        }
         if (isOption && i + 1 >= arguments.size()) {
             error = word + ": a value must follow";
             return false;
@@ -23,13 +25,12 @@ bool parseEditorOptions(const std::vector<std::string>& arguments, bool snapshot
                 return false;
             }
         } else if (word == "--set") {
-            long long index;
-            float value;
-            if (!parseAssignment(text, index, value)) {
+            ParameterSetting setting;
+            if (!parseAssignment(text, setting)) {
                 error = "--set " + text + ": expected INDEX=VALUE with a finite number as VALUE";
                 return false;
             }
-            options.settings.push_back({index, value});
+            options.settings.push_back(setting);
         } else if (word == "--audio") {
             options.audio = text;
         } else if (snapshot && word == "--at") {
@@ -39,8 +40,7 @@ bool parseEditorOptions(const std::vector<std::string>& arguments, bool snapshot
             }
         } else if (snapshot && word == "--click") {
             int x, y;
-            char rest;
-            if (std::sscanf(text.c_str(), "%d,%d%c", &x, &y, &rest) != 2 || x < 0 || y < 0) {
+            if (!parseClick(text, x, y)) {
                 error = "--click " + text + ": expected X,Y in the editor's pixels";
                 return false;
             }
@@ -105,19 +105,13 @@ std::unique_ptr<PluginHost> loadForEditor(const EditorOptions& options, float sa
                 ": the plug-in has programs 0 to " + std::to_string(effect->numPrograms - 1);
         return nullptr;
     }
-    for (const auto& setting : options.settings)
-        if (setting.first < 0 || setting.first >= effect->numParams) {
-            error = "--set " + std::to_string(setting.first) +
-                    "=...: the plug-in has parameters 0 to " +
-                    std::to_string(effect->numParams - 1);
-            return nullptr;
-        }
+    if (!checkSettings(*effect, options.settings, options.forceValues, error)) return nullptr;
     host->dispatch(effSetSampleRate, 0, 0, nullptr, sampleRate);
     host->dispatch(effSetBlockSize, 0, blockSize);
     host->suspend();
     if (options.program >= 0) host->dispatch(effSetProgram, 0, options.program);
     for (const auto& setting : options.settings)
-        host->setParameter(static_cast<VstInt32>(setting.first), setting.second);
+        host->setParameter(static_cast<VstInt32>(setting.index), setting.value);
     host->resume();
     return host;
 }

@@ -7,13 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "host/options.h"
 #include "host/plugin_host.h"
 
 struct EditorOptions {
     std::string plugin;
     std::string picture;  // snapshot only
     long long program = -1;
-    std::vector<std::pair<long long, float>> settings;
+    std::vector<ParameterSetting> settings;
+    bool forceValues = false;  // --force-value: settings outside the parameter's range too
     std::string audio;
     float at = -1.0f;                         // seconds of the sound played; -1: all of it
     std::vector<std::pair<int, int>> clicks;  // snapshot only

@@ -2,8 +2,10 @@
 
 #include <X11/Xutil.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 #include "host/editor_size.h"
@@ -25,12 +27,39 @@ uint8_t channel(unsigned long pixel, unsigned long mask) {
     return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / top);
 }
 
+// Another client may destroy our window at any time; the requests made on it until its
+// DestroyNotify arrives then fail. Those errors mark the window gone instead of ending the
+// program; every other error goes to the handler there was before (Xlib's own, which
+// reports it and exits, unless a plug-in's editor put its own in between).
+std::atomic<Display*> ownDisplay{nullptr};
+std::atomic<Window> ownWindow{0};
+std::atomic<bool> ownWindowGone{false};
+std::atomic<XErrorHandler> previousHandler{nullptr};
+
+int onXError(Display* display, XErrorEvent* error) {
+    const bool windowRequest = error->error_code == BadWindow || error->error_code == BadDrawable ||
+                               error->error_code == BadMatch;
+    if (display == ownDisplay.load() && windowRequest && error->resourceid == ownWindow.load()) {
+        ownWindowGone = true;
+        return 0;
+    }
+    const XErrorHandler previous = previousHandler.load();
+    return previous ? previous(display, error) : 0;
+}
+
+// Ours comes first, before any plug-in's editor installs a handler of its own.
+void installErrorHandler() {
+    static std::once_flag installed;
+    std::call_once(installed, [] { previousHandler = XSetErrorHandler(onXError); });
+}
+
 }  // namespace
 
 std::unique_ptr<EditorWindow> EditorWindow::open(PluginHost& host, const std::string& title,
                                                  std::string& error) {
     int width = 0, height = 0;
     if (!editorSize(host, width, height, error)) return nullptr;
+    installErrorHandler();
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         error = "cannot open the X display";
@@ -47,6 +76,9 @@ std::unique_ptr<EditorWindow> EditorWindow::open(PluginHost& host, const std::st
     hints.min_width = hints.max_width = width;
     hints.min_height = hints.max_height = height;
     XSetWMNormalHints(display, window, &hints);
+    ownWindowGone = false;
+    ownWindow = window;
+    ownDisplay = display;
     std::unique_ptr<EditorWindow> editor(new EditorWindow(host, display, window, width, height));
     XSetWMProtocols(display, window, &editor->deleteWindow, 1);
     XSelectInput(display, window, StructureNotifyMask);
@@ -61,7 +93,7 @@ std::unique_ptr<EditorWindow> EditorWindow::open(PluginHost& host, const std::st
     }
     // The editor paints at an idle after its exposure; the first picture that is not
     // the window's black background is the painted one.
-    for (int step = 0; step < kPaintWaitSteps; ++step) {
+    for (int step = 0; step < kPaintWaitSteps && !editor->closeRequested(); ++step) {
         editor->idle();
         const RgbImage shown = editor->picture();
         for (uint8_t byte : shown.rgb)
@@ -81,8 +113,16 @@ EditorWindow::EditorWindow(PluginHost& owner, Display* connection, Window id, in
 
 EditorWindow::~EditorWindow() {
     if (editorOpen) host.dispatch(effEditClose);
-    XDestroyWindow(display, window);
+    noteWindowGone();
+    if (!destroyed) XDestroyWindow(display, window);
     XCloseDisplay(display);
+    ownDisplay = nullptr;
+    ownWindow = 0;
+}
+
+void EditorWindow::noteWindowGone() {
+    XSync(display, False);
+    if (ownWindowGone) closing = destroyed = true;
 }
 
 void EditorWindow::idle() {
@@ -92,9 +132,11 @@ void EditorWindow::idle() {
         if (event.type == ClientMessage &&
             static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
             closing = true;
+        if (event.type == DestroyNotify && event.xdestroywindow.window == window)
+            closing = destroyed = true;
     }
     host.dispatch(effEditIdle);
-    XSync(display, False);
+    noteWindowGone();
 }
 
 Window EditorWindow::editorWindow() {
@@ -132,6 +174,7 @@ RgbImage EditorWindow::picture() {
     RgbImage shown(width, height);
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    noteWindowGone();
     if (!image) return shown;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {

@@ -34,7 +34,7 @@ class EditorWindow {
 
     // One host idle: the pending window messages or events, then effEditIdle.
     void idle();
-    // True once the user closed the window.
+    // True once the user closed the window, or another client destroyed it.
     bool closeRequested() const {
         return closing;
     }
@@ -56,6 +56,9 @@ class EditorWindow {
     // The editor's own window in ours, or ours where it made none.
     HWND editorWindow() const;
 #else
+    // Marks the window gone once a request on it failed because another client destroyed
+    // it (the DestroyNotify may come later).
+    void noteWindowGone();
     EditorWindow(PluginHost& host, Display* display, Window window, int width, int height);
     Window editorWindow();
 #endif
@@ -71,4 +74,5 @@ class EditorWindow {
 #endif
     bool editorOpen = false;
     bool closing = false;
+    bool destroyed = false;  // by another client, or by the system
 };

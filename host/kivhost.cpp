@@ -10,14 +10,15 @@ const char* const usage =
     "usage: kivhost COMMAND ...\n"
     "  kivhost info PLUGIN\n"
     "      names, flags, pins, parameters and programs of the plug-in\n"
-    "  kivhost process PLUGIN IN OUT [--program N] [--set INDEX=VALUE]... [--block FRAMES]\n"
-    "                  [--accumulating] [--latency SAMPLES] [--format FORMAT]\n"
+    "  kivhost process PLUGIN IN OUT [--program N] [--set INDEX=VALUE]... [--force-value]\n"
+    "                  [--block FRAMES] [--accumulating] [--latency SAMPLES] [--format FORMAT]\n"
+    "                  [--sidechain FILE] [--all-outputs]\n"
     "      runs the sound file IN through the plug-in into OUT\n"
     "  kivhost validate PLUGIN [--strict] [--quick] [--seed N] [--check ID[,ID]...]\n"
     "                  [--time-limit SECONDS] [--memory-limit MIB] [--json]\n"
     "      checks the plug-in as a careful host would, each check in a process of its own\n"
 #if defined(KIV_HOST_X11) || defined(KIV_HOST_WIN32)
-    "  kivhost snapshot PLUGIN OUT.png [--program N] [--set INDEX=VALUE]...\n"
+    "  kivhost snapshot PLUGIN OUT.png [--program N] [--set INDEX=VALUE]... [--force-value]\n"
     "                   [--audio IN [--at SECONDS]] [--click X,Y]...\n"
 #ifdef KIV_HOST_X11
     "      writes a picture of the editor in an X window (an Xvfb of its own without a\n"
@@ -27,7 +28,7 @@ const char* const usage =
     "      writes a picture of the editor in a window, after the program, settings,\n"
     "      IN played up to SECONDS and clicks, and prints the automation the clicks send\n"
 #endif
-    "  kivhost gui PLUGIN [--program N] [--set INDEX=VALUE]... [--audio IN]\n"
+    "  kivhost gui PLUGIN [--program N] [--set INDEX=VALUE]... [--force-value] [--audio IN]\n"
     "      shows the editor in a window, IN looping through the plug-in in real time,\n"
     "      and prints the automation it sends\n"
 #endif

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "host/audio_files.h"
 #include "host/commands.h"
 #include "host/options.h"
+#include "host/pending_file.h"
 #include "host/plugin_host.h"
 
 namespace {
@@ -22,11 +25,13 @@ constexpr long long kLargestBlock = 1 << 20;
 constexpr long long kChunkFrames = 1 << 13;
 
 struct ProcessOptions {
-    std::string plugin, input, output;
+    std::string plugin, input, output, sidechain;
     long long program = -1;
-    std::vector<std::pair<long long, float>> settings;
+    std::vector<ParameterSetting> settings;
+    bool forceValues = false;
     long long block = 512;
     bool accumulating = false;
+    bool allOutputs = false;
     long long latency = 0;
     std::string format = "float";
 };
@@ -47,6 +52,10 @@ bool parseOptions(const Arguments& arguments, ProcessOptions& options, std::stri
         std::string text;
         if (word == "--accumulating") {
             options.accumulating = true;
+        } else if (word == "--all-outputs") {
+            options.allOutputs = true;
+        } else if (word == "--force-value") {
+            options.forceValues = true;
         } else if (word == "--program") {
             if (!value(text)) return false;
             if (!parseInteger(text, options.program) || options.program < 0) {
@@ -55,13 +64,12 @@ bool parseOptions(const Arguments& arguments, ProcessOptions& options, std::stri
             }
         } else if (word == "--set") {
             if (!value(text)) return false;
-            long long index;
-            float setting;
-            if (!parseAssignment(text, index, setting)) {
+            ParameterSetting setting;
+            if (!parseAssignment(text, setting)) {
                 error = "--set " + text + ": expected INDEX=VALUE with a finite number as VALUE";
                 return false;
             }
-            options.settings.push_back({index, setting});
+            options.settings.push_back(setting);
         } else if (word == "--block") {
             if (!value(text)) return false;
             if (!parseInteger(text, options.block) || options.block < 1 ||
@@ -79,6 +87,8 @@ bool parseOptions(const Arguments& arguments, ProcessOptions& options, std::stri
             }
         } else if (word == "--format") {
             if (!value(options.format)) return false;
+        } else if (word == "--sidechain") {
+            if (!value(options.sidechain)) return false;
         } else if (word.size() > 1 && word[0] == '-' && word[1] == '-') {
             error = word + ": unknown option";
             return false;
@@ -93,6 +103,50 @@ bool parseOptions(const Arguments& arguments, ProcessOptions& options, std::stri
     options.plugin = positional[0];
     options.input = positional[1];
     options.output = positional[2];
+    return true;
+}
+
+// How the file's channels meet the plug-in's pins. The first inputs, as many as the
+// plug-in has outputs and at most two, take the file; the inputs after them are side-chain
+// inputs. A plug-in with one output runs once per channel of the file, every instance with
+// the same settings; any other runs once.
+struct Routing {
+    int fileChannels = 0;
+    int instances = 1;
+    int mainInputs = 0;  // per instance
+    int sideInputs = 0;  // per instance
+    bool perChannel = false;
+    int outputChannels = 0;  // of the written file: per channel, or the instance's first outputs
+};
+
+bool routeChannels(const std::string& plugin, const std::string& input, const AEffect& effect,
+                   int channels, bool allOutputs, Routing& routing, std::string& error) {
+    const int inputs = effect.numInputs, outputs = effect.numOutputs;
+    if (inputs < 1) {
+        error = plugin +
+                ": has no audio inputs (an instrument?); kivhost process runs effects on sound "
+                "files";
+        return false;
+    }
+    if (outputs < 1) {
+        error = plugin + ": has no audio outputs";
+        return false;
+    }
+    routing.fileChannels = channels;
+    routing.mainInputs = std::min({inputs, outputs, 2});
+    routing.sideInputs = inputs - routing.mainInputs;
+    if (outputs == 1) {
+        routing.perChannel = true;
+        routing.instances = channels;
+        routing.outputChannels = channels;
+        return true;
+    }
+    if (routing.mainInputs == 2 && channels > 2) {
+        error = input + ": has " + std::to_string(channels) +
+                " channels; only mono and stereo files can be processed";
+        return false;
+    }
+    routing.outputChannels = allOutputs ? outputs : 2;
     return true;
 }
 
@@ -162,6 +216,59 @@ void interleave(const float* left, const float* right, sf_count_t count, float* 
     }
 }
 
+// One channel of interleaved frames, or (channel -1) the mean of all channels.
+void takeChannel(const float* frames, int channels, int channel, sf_count_t count, float* out) {
+    if (channel >= 0) {
+        for (sf_count_t i = 0; i < count; ++i) out[i] = frames[i * channels + channel];
+        return;
+    }
+    if (channels == 2) {
+        for (sf_count_t i = 0; i < count; ++i) out[i] = 0.5f * (frames[2 * i] + frames[2 * i + 1]);
+        return;
+    }
+    const float scale = 1.0f / static_cast<float>(channels);
+    for (sf_count_t i = 0; i < count; ++i) {
+        float sum = 0.0f;
+        for (int c = 0; c < channels; ++c) sum += frames[i * channels + c];
+        out[i] = sum * scale;
+    }
+}
+
+// True when a sample of the interleaved frames is NaN or infinite.
+bool anyNotFinite(const float* samples, size_t count) {
+    size_t i = 0;
+#ifdef __SSE2__
+    // x * 0 is 0 for finite x, NaN otherwise; NaN stays in the sum.
+    __m128 sum = _mm_setzero_ps();
+    const __m128 zero = _mm_setzero_ps();
+    for (; i + 4 <= count; i += 4)
+        sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(samples + i), zero));
+    if (_mm_movemask_ps(_mm_cmpunord_ps(sum, sum))) return true;
+#endif
+    for (; i < count; ++i)
+        if (!std::isfinite(samples[i])) return true;
+    return false;
+}
+
+// One instance of the plug-in with a buffer per pin.
+struct Instance {
+    std::unique_ptr<PluginHost> host;
+    std::vector<std::vector<float>> inputs, outputs;
+    std::vector<float*> inputPointers, outputPointers;
+};
+
+// The file each side-chain input of an instance reads: a channel of the side-chain file,
+// or (-1) the mean of its channels.
+int sidechainChannel(const Routing& routing, int instance, int input, int sidechainChannels) {
+    if (sidechainChannels == 1) return 0;
+    if (routing.perChannel) return sidechainChannels == routing.fileChannels ? instance : -1;
+    return sidechainChannels == routing.sideInputs ? input : -1;
+}
+
+void note(const std::string& text) {
+    std::fprintf(stderr, "kivhost: note: %s\n", text.c_str());
+}
+
 }  // namespace
 
 int processCommand(const Arguments& arguments) {
@@ -171,81 +278,195 @@ int processCommand(const Arguments& arguments) {
 
     AudioReader reader;
     if (!reader.open(options.input, error)) return fail(error);
-    if (reader.channels() > 2)
-        return fail(options.input + ": has " + std::to_string(reader.channels()) +
-                    " channels; only mono and stereo files can be processed");
+    const int channels = reader.channels();
 
     HostSettings settings;
     settings.sampleRate = static_cast<float>(reader.sampleRate());
     settings.blockSize = static_cast<VstInt32>(options.block);
     settings.outputLatency = static_cast<VstInt32>(options.latency);
-    auto host = PluginHost::load(options.plugin, settings, error);
-    if (!host) return fail(error);
-    AEffect* effect = host->effect();
-    if (effect->numInputs != 2 || effect->numOutputs != 2)
-        return fail(options.plugin + ": has " + std::to_string(effect->numInputs) + " inputs and " +
-                    std::to_string(effect->numOutputs) +
-                    " outputs; only two-in two-out plug-ins can process stereo files");
-    if (options.program >= effect->numPrograms)
+    std::vector<Instance> instances(1);
+    instances[0].host = PluginHost::load(options.plugin, settings, error);
+    if (!instances[0].host) return fail(error);
+    const AEffect& effect = *instances[0].host->effect();
+    Routing routing;
+    if (!routeChannels(options.plugin, options.input, effect, channels, options.allOutputs, routing,
+                       error))
+        return fail(error);
+    if (options.program >= effect.numPrograms)
         return fail("--program " + std::to_string(options.program) +
-                    ": the plug-in has programs 0 to " + std::to_string(effect->numPrograms - 1));
-    for (const auto& setting : options.settings)
-        if (setting.first < 0 || setting.first >= effect->numParams)
-            return fail("--set " + std::to_string(setting.first) +
-                        "=...: the plug-in has parameters 0 to " +
-                        std::to_string(effect->numParams - 1));
-    if (!options.accumulating && !(effect->flags & effFlagsCanReplacing))
+                    ": the plug-in has programs 0 to " + std::to_string(effect.numPrograms - 1));
+    if (!checkSettings(effect, options.settings, options.forceValues, error)) return fail(error);
+    if (!options.accumulating && !(effect.flags & effFlagsCanReplacing))
         return fail(options.plugin + ": cannot process replacing; use --accumulating");
 
-    AudioWriter writer;
-    if (!writer.open(options.output, reader.sampleRate(), 2, options.format, error))
-        return fail(error);
+    AudioReader sidechain;
+    int sidechainChannels = 0;
+    if (!options.sidechain.empty()) {
+        if (routing.sideInputs == 0)
+            return fail("--sidechain " + options.sidechain + ": " + options.plugin +
+                        " has no side-chain inputs");
+        if (!sidechain.open(options.sidechain, error)) return fail(error);
+        if (sidechain.sampleRate() != reader.sampleRate())
+            return fail(options.sidechain + ": its rate (" +
+                        std::to_string(sidechain.sampleRate()) + " Hz) is not the rate of " +
+                        options.input + " (" + std::to_string(reader.sampleRate()) + " Hz)");
+        sidechainChannels = sidechain.channels();
+    }
 
-    host->dispatch(effSetSampleRate, 0, 0, nullptr, settings.sampleRate);
-    host->dispatch(effSetBlockSize, 0, settings.blockSize);
-    host->suspend();  // effects that take the rate up when suspended see the file's
-    if (options.program >= 0) host->dispatch(effSetProgram, 0, options.program);
-    for (const auto& setting : options.settings)
-        host->setParameter(static_cast<VstInt32>(setting.first), setting.second);
-    host->resume();
+    for (int i = 1; i < routing.instances; ++i) {
+        instances.emplace_back();
+        instances.back().host = PluginHost::load(options.plugin, settings, error);
+        if (!instances.back().host) return fail(error);
+    }
+
+    if (routing.perChannel && channels > 1)
+        note(options.plugin + " has one output: one instance runs on each of the file's " +
+             std::to_string(channels) + " channels");
+    if (!routing.perChannel && routing.mainInputs == 1 && channels > 1)
+        note(options.plugin + " has one input: it takes the mean of the file's " +
+             std::to_string(channels) + " channels (the mono sum)");
+    if (routing.sideInputs > 0 && sidechainChannels == 0)
+        note(options.plugin + ": side-chain input" + (routing.sideInputs > 1 ? "s " : " ") +
+             std::to_string(routing.mainInputs) +
+             (routing.sideInputs > 1
+                  ? " to " + std::to_string(routing.mainInputs + routing.sideInputs - 1)
+                  : "") +
+             (routing.sideInputs > 1 ? " get" : " gets") + " silence (--sidechain FILE feeds " +
+             (routing.sideInputs > 1 ? "them)" : "it)"));
+    if (sidechainChannels > 1 && sidechainChannel(routing, 0, 0, sidechainChannels) < 0)
+        note(options.sidechain + ": its " + std::to_string(sidechainChannels) +
+             " channels are mixed to mono for the side-chain");
+    if (!routing.perChannel && effect.numOutputs > 2 && !options.allOutputs)
+        note(options.plugin + " has " + std::to_string(effect.numOutputs) +
+             " outputs: the first two are written (--all-outputs writes them all)");
+
+    AudioWriter writer;
+    if (!writer.open(options.output, reader.sampleRate(), routing.outputChannels, options.format,
+                     reader.frames(), error))
+        return fail(error);
 
     // The file is read and written in chunks of whole blocks, so that the plug-in sees
     // exactly the blocks it would if each were read alone, with few file calls.
     const auto block = static_cast<sf_count_t>(options.block);
     const sf_count_t chunk = block * std::max<sf_count_t>(1, kChunkFrames / block);
+    for (Instance& instance : instances) {
+        PluginHost& host = *instance.host;
+        setInsidePlugin(true);
+        host.dispatch(effSetSampleRate, 0, 0, nullptr, settings.sampleRate);
+        host.dispatch(effSetBlockSize, 0, settings.blockSize);
+        host.suspend();  // effects that take the rate up when suspended see the file's
+        if (options.program >= 0) host.dispatch(effSetProgram, 0, options.program);
+        for (const auto& setting : options.settings)
+            host.setParameter(static_cast<VstInt32>(setting.index), setting.value);
+        host.resume();
+        setInsidePlugin(false);
+        instance.inputs.assign(effect.numInputs, std::vector<float>(chunk));
+        instance.outputs.assign(effect.numOutputs, std::vector<float>(chunk));
+        instance.inputPointers.resize(effect.numInputs);
+        instance.outputPointers.resize(effect.numOutputs);
+    }
+
     // The Vorbis encoder's bytes depend on how the samples are handed to it: it gets them
     // block by block, as if each block were written alone.
     const sf_count_t writePiece = options.format == "vorbis" ? block : chunk;
-    const int channels = reader.channels();
-    std::vector<float> interleaved(static_cast<size_t>(chunk) * 2);
-    std::vector<float> inLeft(chunk), inRight(chunk), outLeft(chunk), outRight(chunk);
-    Progress progress(reader.frames());
+    const bool stereoPath = !routing.perChannel && routing.mainInputs == 2;
+    const int outputChannels = routing.outputChannels;
+    std::vector<float> interleaved(static_cast<size_t>(chunk) * channels);
+    std::vector<float> sidechainFrames(static_cast<size_t>(chunk) * std::max(1, sidechainChannels));
+    std::vector<float> written(static_cast<size_t>(chunk) * outputChannels);
     sf_count_t done = 0;
-    for (;;) {
-        const sf_count_t frames = reader.read(interleaved.data(), chunk);
-        if (frames <= 0) break;
-        deinterleave(interleaved.data(), channels, frames, inLeft.data(), inRight.data());
-        if (options.accumulating) {
-            std::fill(outLeft.begin(), outLeft.begin() + frames, 0.0f);
-            std::fill(outRight.begin(), outRight.begin() + frames, 0.0f);
+    sf_count_t firstNotFinite = -1;
+    int notFiniteChannel = 0;
+    float notFiniteValue = 0.0f;
+    {
+        Progress progress(reader.frames());
+        for (;;) {
+            const sf_count_t frames = reader.read(interleaved.data(), chunk);
+            if (frames <= 0) break;
+            sf_count_t sidechainRead = 0;
+            if (sidechainChannels) sidechainRead = sidechain.read(sidechainFrames.data(), frames);
+            std::fill(sidechainFrames.begin() + sidechainRead * sidechainChannels,
+                      sidechainFrames.begin() + frames * std::max(1, sidechainChannels), 0.0f);
+            for (size_t n = 0; n < instances.size(); ++n) {
+                Instance& instance = instances[n];
+                auto& in = instance.inputs;
+                if (routing.perChannel)
+                    takeChannel(interleaved.data(), channels, static_cast<int>(n), frames,
+                                in[0].data());
+                else if (stereoPath)
+                    deinterleave(interleaved.data(), channels, frames, in[0].data(), in[1].data());
+                else
+                    takeChannel(interleaved.data(), channels, channels == 1 ? 0 : -1, frames,
+                                in[0].data());
+                for (int k = 0; k < routing.sideInputs; ++k) {
+                    float* side = in[routing.mainInputs + k].data();
+                    if (sidechainChannels)
+                        takeChannel(
+                            sidechainFrames.data(), sidechainChannels,
+                            sidechainChannel(routing, static_cast<int>(n), k, sidechainChannels),
+                            frames, side);
+                    else
+                        std::fill(side, side + frames, 0.0f);
+                }
+                if (options.accumulating)
+                    for (auto& output : instance.outputs)
+                        std::fill(output.begin(), output.begin() + frames, 0.0f);
+                setInsidePlugin(true);
+                for (sf_count_t start = 0; start < frames; start += block) {
+                    const auto count = static_cast<VstInt32>(std::min(block, frames - start));
+                    for (size_t p = 0; p < in.size(); ++p)
+                        instance.inputPointers[p] = in[p].data() + start;
+                    for (size_t p = 0; p < instance.outputs.size(); ++p)
+                        instance.outputPointers[p] = instance.outputs[p].data() + start;
+                    if (options.accumulating)
+                        instance.host->process(instance.inputPointers.data(),
+                                               instance.outputPointers.data(), count);
+                    else
+                        instance.host->processReplacing(instance.inputPointers.data(),
+                                                        instance.outputPointers.data(), count);
+                }
+                setInsidePlugin(false);
+            }
+            if (outputChannels == 2 && !routing.perChannel) {
+                interleave(instances[0].outputs[0].data(), instances[0].outputs[1].data(), frames,
+                           written.data());
+            } else {
+                for (int c = 0; c < outputChannels; ++c) {
+                    const float* source = routing.perChannel ? instances[c].outputs[0].data()
+                                                             : instances[0].outputs[c].data();
+                    for (sf_count_t i = 0; i < frames; ++i)
+                        written[i * outputChannels + c] = source[i];
+                }
+            }
+            if (firstNotFinite < 0 &&
+                anyNotFinite(written.data(), static_cast<size_t>(frames) * outputChannels)) {
+                for (sf_count_t i = 0; i < frames * outputChannels; ++i) {
+                    if (std::isfinite(written[i])) continue;
+                    firstNotFinite = done + i / outputChannels;
+                    notFiniteChannel = static_cast<int>(i % outputChannels);
+                    notFiniteValue = written[i];
+                    break;
+                }
+            }
+            for (sf_count_t start = 0; start < frames; start += writePiece)
+                if (!writer.write(written.data() + outputChannels * start,
+                                  std::min(writePiece, frames - start), error))
+                    return fail(error);
+            done += frames;
+            progress.update(done);
         }
-        for (sf_count_t start = 0; start < frames; start += block) {
-            const auto count = static_cast<VstInt32>(std::min(block, frames - start));
-            float* inputs[] = {inLeft.data() + start, inRight.data() + start};
-            float* outputs[] = {outLeft.data() + start, outRight.data() + start};
-            if (options.accumulating)
-                host->process(inputs, outputs, count);
-            else
-                host->processReplacing(inputs, outputs, count);
-        }
-        interleave(outLeft.data(), outRight.data(), frames, interleaved.data());
-        for (sf_count_t start = 0; start < frames; start += writePiece)
-            if (!writer.write(interleaved.data() + 2 * start, std::min(writePiece, frames - start)))
-                return fail(options.output + ": cannot write: " + sf_strerror(nullptr));
-        done += frames;
-        progress.update(done);
     }
-    host->suspend();
+    std::string readError;
+    if (reader.failed(readError)) return fail(options.input + ": cannot read: " + readError);
+    for (Instance& instance : instances) instance.host->suspend();
+    // The input is closed before the output takes its name, which may be the input's.
+    reader.close();
     if (!writer.commit(error)) return fail(error);
+    if (firstNotFinite >= 0)
+        std::fprintf(stderr,
+                     "kivhost: warning: the plug-in's output holds %s, first at frame %lld of "
+                     "channel %d\n",
+                     std::isnan(notFiniteValue) ? "NaN" : "infinite values",
+                     static_cast<long long>(firstNotFinite), notFiniteChannel);
     return 0;
 }

@@ -64,7 +64,7 @@ std::unique_ptr<EditorWindow> EditorWindow::open(PluginHost& host, const std::st
 EditorWindow::~EditorWindow() {
     if (editorOpen) host.dispatch(effEditClose);
     SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    DestroyWindow(window);
+    if (!destroyed) DestroyWindow(window);
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
@@ -75,6 +75,10 @@ LRESULT CALLBACK EditorWindow::procedure(HWND window, UINT message, WPARAM wPara
         auto* self = reinterpret_cast<EditorWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
         if (self) self->closing = true;
         return 0;
+    }
+    if (message == WM_DESTROY) {
+        auto* self = reinterpret_cast<EditorWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (self) self->closing = self->destroyed = true;
     }
     // Alt alone opens no menu (the window has none), so that the editor's Alt-clicks and
     // the keys after them work as they should.

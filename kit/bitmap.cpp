@@ -12,7 +12,7 @@ std::atomic<long> liveBitmaps{0};
 
 }  // namespace
 
-CBitmap::CBitmap(long id) : resourceID(id), shared(sharedResourcePixels(id)) {
+CBitmap::CBitmap(long id) : shared(sharedResourcePixels(id)) {
     if (shared) {
         width = shared->width();
         height = shared->height();
@@ -55,7 +55,7 @@ void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offse
 
 void CBitmap::drawTransparent(CDrawContext* context, const CRect& rect, const CPoint& offset) {
     if (!context || !isLoaded()) return;
-    const uint32_t key = pixelOf(transparentColor);
+    const uint32_t key = pixelOf(kTransparentCColor);
     copyPixels(context->getSurface(), context->getClipRect(), rect, getPixels(), offset, &key);
     context->touch(rect);
 }

@@ -21,7 +21,6 @@ class CBitmap : public CReferenceCounter {
 
     long getWidth() const { return width; }
     long getHeight() const { return height; }
-    long getResourceID() const { return resourceID; }
     bool isLoaded() const { return width > 0 && height > 0; }
 
     // Copies the bitmap, from offset on, into rect (clipped to what the bitmap has).
@@ -29,8 +28,6 @@ class CBitmap : public CReferenceCounter {
     // The same, leaving out pixels of the transparent colour.
     void drawTransparent(CDrawContext* context, const CRect& rect,
                          const CPoint& offset = CPoint(0, 0));
-    void setTransparentColor(const CColor& color) { transparentColor = color; }
-    CColor getTransparentColor() const { return transparentColor; }
 
     const PixelSurface& getPixels() const;
     // The pixels to draw into: this bitmap's own from now on.
@@ -43,12 +40,10 @@ class CBitmap : public CReferenceCounter {
     ~CBitmap() override;
 
   private:
-    long resourceID = 0;
     long width = 0;
     long height = 0;
     // The resource's pixels while they are shared, else none.
     std::shared_ptr<const PixelSurface> shared;
     // The bitmap's own pixels once it needs them (filled at the first use).
     mutable PixelSurface own;
-    CColor transparentColor = kTransparentCColor;
 };

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-struct CColor {
+// Four bytes aligned as one word, so that a colour shared between threads is one atomic
+// word for every compiler.
+struct alignas(4) CColor {
     unsigned char red;
     unsigned char green;
     unsigned char blue;

@@ -3,7 +3,7 @@
 // value it last drew.
 #pragma once
 
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 #include "kit/bitmap.h"
 #include "kit/control_listener.h"
 #include "kit/view.h"
@@ -17,23 +17,16 @@ class CControl : public CView {
     virtual void setValue(float newValue) { value = newValue; }
     virtual float getValue() const { return value; }
     void setMin(float newMin) { vmin = newMin; }
-    float getMin() const { return vmin; }
     void setMax(float newMax) { vmax = newMax; }
-    float getMax() const { return vmax; }
     void setDefaultValue(float newDefault) { defaultValue = newDefault; }
     float getDefaultValue() const { return defaultValue; }
-    float getOldValue() const { return oldValue; }
     // Holds the value to the range min .. max.
     void bounceValue();
 
-    void setTag(long newTag) { tag = newTag; }
     long getTag() const { return tag; }
-    void setListener(CControlListener* newListener) { listener = newListener; }
-    CControlListener* getListener() const { return listener; }
 
     // A picture the control draws behind itself; the control holds a reference.
     void setBackground(CBitmap* bitmap);
-    CBitmap* getBackground() const { return background; }
 
     bool isDirty() const override;
     void setDirty(bool state = true) override;

@@ -28,19 +28,14 @@ class CDrawContext {
     }
     CPoint getPenPosition() const { return pen; }
     void setLineStyle(CLineStyle style) { lineStyle = style; }
-    CLineStyle getLineStyle() const { return lineStyle; }
     // Lines are one pixel wide whatever the width asked for.
     void setLineWidth(long width) { lineWidth = width; }
-    long getLineWidth() const { return lineWidth; }
 
     void setFrameColor(const CColor& color) { frameColor = color; }
-    CColor getFrameColor() const { return frameColor; }
     void setFillColor(const CColor& color) { fillColor = color; }
-    CColor getFillColor() const { return fillColor; }
     void setFontColor(const CColor& color) { fontColor = color; }
     CColor getFontColor() const { return fontColor; }
     void setFont(CFont fontID, long size = 0, long style = 0);
-    CFont getFont() const { return font; }
 
     // The inside of rect in the fill colour.
     void fillRect(const CRect& rect);

@@ -32,10 +32,8 @@ class CFrame : public PlatformEvents {
 
     // The frame holds a reference to its background.
     void setBackground(CBitmap* bitmap);
-    CBitmap* getBackground() const { return background; }
     // What shows where the background bitmap has no pixels (black unless set).
     void setBackgroundColor(const CColor& color) { backgroundColor = color; }
-    CColor getBackgroundColor() const { return backgroundColor; }
 
     // The frame owns the view from now on; later views lie above earlier ones.
     bool addView(CView* view);

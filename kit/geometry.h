@@ -4,7 +4,7 @@
 
 struct CPoint {
     CPoint() = default;
-    CPoint(long x, long y) : h(x), v(y) {}
+    constexpr CPoint(long x, long y) : h(x), v(y) {}
 
     CPoint& operator()(long x, long y) {
         h = x;
@@ -26,7 +26,7 @@ struct CPoint {
 
 struct CRect {
     CRect() = default;
-    CRect(long l, long t, long r, long b) : left(l), top(t), right(r), bottom(b) {}
+    constexpr CRect(long l, long t, long r, long b) : left(l), top(t), right(r), bottom(b) {}
 
     CRect& operator()(long l, long t, long r, long b) {
         left = l;

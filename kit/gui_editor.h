@@ -4,7 +4,7 @@
 // that a parameter change set.
 #pragma once
 
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 #include "kit/frame.h"
 #include "vst/audioeffect.h"
 
@@ -27,9 +27,6 @@ class AEffGUIEditor : public AEffEditor {
     virtual void draw(ERect* rect);
 
     CFrame* getFrame() const { return frame; }
-    AudioEffect* getEffect() const { return effect; }
-    void* getSystemWindow() const { return systemWindow; }
-    bool isUpdatePending() const { return updateFlag; }
 
   protected:
     ERect rect;

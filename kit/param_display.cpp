@@ -3,16 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-CParamDisplay::CParamDisplay(const CRect& rect, CBitmap* backgroundBitmap, long displayStyle)
-    : CControl(rect, nullptr, 0, backgroundBitmap), style(displayStyle) {}
+CParamDisplay::CParamDisplay(const CRect& rect, CBitmap* backgroundBitmap)
+    : CControl(rect, nullptr, 0, backgroundBitmap) {}
 
 void CParamDisplay::setFont(CFont newFont) {
     font = newFont;
-    setDirty();
-}
-
-void CParamDisplay::setBackColor(const CColor& color) {
-    backColor = color;
     setDirty();
 }
 
@@ -44,7 +39,7 @@ void CParamDisplay::draw(CDrawContext* context) {
     if (background) {
         background->draw(context, size, backOffset);
     } else {
-        context->setFillColor(backColor);
+        context->setFillColor(kBlackCColor);
         context->fillRect(size);
     }
     char text[256];

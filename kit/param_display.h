@@ -10,12 +10,12 @@ class CParamDisplay final : public CControl {
     // Writes the text of value into a cleared 256-byte buffer.
     typedef void (*StringConvert)(float value, char* string);
 
-    CParamDisplay(const CRect& size, CBitmap* background = nullptr, long style = 0);
+    // Without a background bitmap the display fills its rectangle with black.
+    CParamDisplay(const CRect& size, CBitmap* background = nullptr);
 
     void draw(CDrawContext* context) override;
 
     void setFont(CFont newFont);
-    CFont getFont() const { return font; }
     // Any thread may change the colour; the display redraws at the next update.
     void setFontColor(const CColor& color) {
         if (fontColor.load() == color) return;
@@ -23,17 +23,10 @@ class CParamDisplay final : public CControl {
         setDirty();
     }
     CColor getFontColor() const { return fontColor; }
-    // The fill behind the text when there is no background bitmap.
-    void setBackColor(const CColor& color);
-    CColor getBackColor() const { return backColor; }
     void setHoriAlign(CHoriTxtAlign align);
-    CHoriTxtAlign getHoriAlign() const { return horiAlign; }
     // The point of the background bitmap drawn at the display's top-left corner.
     void setBackOffset(const CPoint& offset);
-    const CPoint& getBackOffset() const { return backOffset; }
     void setStringConvert(StringConvert convert);
-    void setStyle(long newStyle) { style = newStyle; }
-    long getStyle() const { return style; }
 
     // The text the display shows for its current value.
     void getText(char (&text)[256]) const { textOf(value, text); }
@@ -41,10 +34,8 @@ class CParamDisplay final : public CControl {
   protected:
     void textOf(float shownValue, char (&text)[256]) const;
 
-    long style;
     CFont font = kNormalFontSmall;
     Relaxed<CColor> fontColor{kWhiteCColor};
-    CColor backColor = kBlackCColor;
     CHoriTxtAlign horiAlign = kCenterText;
     CPoint backOffset;
     StringConvert stringConvert = nullptr;

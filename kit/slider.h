@@ -22,10 +22,8 @@ class CSlider : public CControl {
 
     // Where the handle sits across the travel (and along it, added to the position).
     void setOffsetHandle(const CPoint& offset);
-    const CPoint& getOffsetHandle() const { return offsetHandle; }
     // The handle leaves out its transparent colour (the default) or covers its rectangle.
     void setDrawTransparentHandle(bool state) { transparentHandle = state; }
-    long getStyle() const { return style; }
 
     // The handle's rectangle in frame pixels for a value.
     CRect handleRect(float forValue) const;

@@ -29,19 +29,12 @@ class CView {
     // Draws the view at once into its frame's window.
     void redraw();
 
-    // Moves the view and the area that takes presses.
-    virtual void setViewSize(const CRect& rect) {
-        size = rect;
-        mouseableArea = rect;
-        setDirty();
-    }
     CRect& getViewSize(CRect& rect) const { return rect = size; }
     const CRect& getViewSize() const { return size; }
     long getWidth() const { return size.width(); }
     long getHeight() const { return size.height(); }
 
     // The area that takes presses; it follows the view's rectangle unless set apart.
-    void setMouseableArea(const CRect& rect) { mouseableArea = rect; }
     CRect& getMouseableArea(CRect& rect) const { return rect = mouseableArea; }
     const CRect& getMouseableArea() const { return mouseableArea; }
     void setMouseEnabled(bool state = true) { mouseEnabled = state; }

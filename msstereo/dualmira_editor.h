@@ -1,33 +1,13 @@
-// The M-S plug-in's editor: the delay wideners' panel with the process and phase buttons
-// and captions that never change.
+// The M-S plug-in's editor, laid out from its table (dualmira_layout.h): the width's
+// display shows the slider's value, the base frequency's the frequency in Hz.
 #pragma once
 
-#include "frame/delay_widener_editor.h"
+#include "frame/effect_with_editor.h"
+#include "frame/layout_editor.h"
 #include "msstereo/dualmira_effect.h"
 
-// The rows of the M-S plug-in's layout, in drawing order.
-enum DualmiraEditorRow {
-    kDualmiraSCaptionRow,
-    kDualmiraMCaptionRow,
-    kDualmiraDepthCaptionRow,
-    kDualmiraFreqCaptionRow,
-    kDualmiraEmphCaptionRow,
-    kDualmiraMeterRow,
-    kDualmiraWidthSliderRow,
-    kDualmiraWidthDisplayRow,
-    kDualmiraBaseFreqSliderRow,
-    kDualmiraBaseFreqDisplayRow,
-    kDualmiraEmphasisSliderRow,
-    kDualmiraEmphasisDisplayRow,
-    kDualmiraProcessButtonRow,
-    kDualmiraPhaseButtonRow,
-    kDualmiraEditorRows
-};
-
-class DualmiraEditor : public DelayWidenerEditor {
+class DualmiraEditor : public LayoutEditor {
   public:
-    static constexpr long kAboutTag = 6;
-
     explicit DualmiraEditor(DualmiraEffect* effect);
 
   protected:
@@ -36,3 +16,6 @@ class DualmiraEditor : public DelayWidenerEditor {
   private:
     DualmiraEffect* dualmira;
 };
+
+// The M-S plug-in as a host gets it.
+using DualmiraEffectWithEditor = EffectWithEditor<DualmiraEffect, DualmiraEditor>;

@@ -42,16 +42,32 @@ void DualmiraEffect::suspend() {
     lastDelayed = 0.0f;
 }
 
+// Hosts announce the session's rate before or after suspend (a render start may be
+// suspend, rate, resume): a rate that no suspend has taken up yet is taken up here, before
+// the first block, from silence as after a suspend.
+void DualmiraEffect::resume() {
+    if (wholeSampleRate(getSampleRate()) != delaySampleRate) {
+        followSampleRate();
+        delayLine.clear();
+        lastDelayed = 0.0f;
+    }
+    DelayWidenerEffect::resume();
+}
+
 // The line's length follows the rate; the line grows here, off the audio thread, whenever
-// the rate needs more than it holds. The distance itself changes only when the base
-// frequency is set again.
+// the rate needs more than it holds. A new rate also gives the current base frequency its
+// distance at that rate, so that the same settings sound the same whether the host
+// announced the rate before or after them.
 void DualmiraEffect::followSampleRate() {
-    delaySampleRate = wholeSampleRate(getSampleRate());
+    const VstInt32 rate = wholeSampleRate(getSampleRate());
+    const bool newRate = rate != delaySampleRate;
+    delaySampleRate = rate;
     const VstInt32 length = delayLengthOf(delaySampleRate, kDelayBlockAt22050);
     if (delayLine.reserve(length))
         useDelayLength(length);
     else if (delayLine.capacity() > 0)  // no memory for more: keep the length it has
         useDelayLength(delayLine.capacity());
+    if (newRate) restartDelay();
 }
 
 void DualmiraEffect::process(float** inputs, float** outputs, VstInt32 sampleFrames) {

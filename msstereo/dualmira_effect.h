@@ -3,9 +3,9 @@
 // level of that difference for the editor's meter.
 #pragma once
 
-#include "frame/delay_line.h"
-#include "frame/delay_widener_effect.h"
-#include "msstereo/dualmira_parameters.h"
+#include "dsp/delay_line.h"
+#include "msstereo/dualmira_description.h"
+#include "widener/delay_widener_effect.h"
 
 class DualmiraEffect : public DelayWidenerEffect<DualmiraProgram> {
   public:
@@ -18,6 +18,8 @@ class DualmiraEffect : public DelayWidenerEffect<DualmiraProgram> {
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
     // Takes up the host's current sample rate and latency.
     void suspend() override;
+    // Takes up a sample rate announced since the last suspend.
+    void resume() override;
 
     VstInt32 delayLineCapacity() const { return delayLine.capacity(); }
 

@@ -1,9 +1,9 @@
-// The M-S plug-in's per-frame loop, vectorised: bit for bit what its formulas give frame by
-// frame, with the meter's magnitude sums kept in lanes. In-place buffers are fine: every
-// frame's inputs are read before its outputs are written.
+// The M-S plug-in's per-frame loop, vectorised: bit for bit what its scalar reference
+// (dualmira_reference.h) gives frame by frame, with the meter's magnitude sums kept in lanes.
+// In-place buffers are fine: every frame's inputs are read before its outputs are written.
 #pragma once
 
-#include "frame/stereo_block.h"
+#include "dsp/stereo_block.h"
 
 // The mono sum into the line; the delayed mono sum through the pre-emphasis
 // (x - e x[n-1]) * w added to the left and subtracted from the right. sums.sum takes the

@@ -54,11 +54,13 @@ bool writeEmbeddedFile(const InstalledFile& file, const char* path, char* cause,
     return complete;
 }
 
+// The message is owned by the page, which it blocks, above the picture window; the page's
+// result IDABORT tells the page sequence that the setup ends on a failure.
 void endWithFailure(HWND page, const char* path, const char* cause) {
     char text[kPathSize + 512];
     std::snprintf(text, sizeof text, "Could not write %s\r\n\r\n%s\r\n\r\nThe setup ends here.",
                   path, cause);
-    MessageBoxA(setupWindow, text, "Error", MB_OK | MB_ICONERROR);
+    MessageBoxA(page, text, "Error", MB_OK | MB_ICONERROR);
     pageAccepted = 0;
     EndDialog(page, IDABORT);
 }

@@ -1,5 +1,6 @@
 // The folder page: the target folder, typed or picked, must exist and leave room in the
-// destination paths for every file's name; the setup never creates it.
+// destination paths for every file's name; the setup never creates it. A typed folder is
+// taken as the full path it names, so that the folder checked is the folder written to.
 #include <direct.h>
 #include <shlobj.h>
 
@@ -12,16 +13,25 @@
 
 namespace {
 
-void refuseFolder() {
-    MessageBoxA(setupWindow, "Invalid path", "Error", MB_OK);
+// Owned by the page, so that the box blocks the page and, once closed, gives the page back
+// its place over the picture window, which stays disabled as long as the page is open.
+void refuseFolder(HWND page) {
+    MessageBoxA(page, "Invalid path", "Error", MB_OK);
 }
 
-// Next: the typed folder becomes installFolder and the current directory.
+// Next: the typed folder, as a full path, becomes installFolder and the current directory.
+// A relative folder is taken from the current directory, as entering it would.
 bool acceptTypedFolder(HWND page) {
     // Longer text would be cut short into some other folder: refused as it stands.
     if (GetWindowTextLengthA(GetDlgItem(page, IDC_FOLDER_EDIT)) > 254) return false;
-    GetDlgItemTextA(page, IDC_FOLDER_EDIT, installFolder, 255);
-    return destinationsFit(installFolder) && _chdir(installFolder) == 0;
+    char typed[255];
+    GetDlgItemTextA(page, IDC_FOLDER_EDIT, typed, sizeof typed);
+    char folder[sizeof installFolder];
+    const DWORD length = GetFullPathNameA(typed, sizeof folder, folder, nullptr);
+    if (length == 0 || length >= sizeof folder) return false;
+    if (!destinationsFit(folder) || _chdir(folder) != 0) return false;
+    std::strcpy(installFolder, folder);
+    return true;
 }
 
 }  // namespace
@@ -35,19 +45,21 @@ void browseForFolder(HWND page) {
     browse.lpszTitle = "Select VST plugins directory";
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
     LPITEMIDLIST picked = SHBrowseForFolderA(&browse);
-    if (picked) {
-        char path[MAX_PATH];
-        if (SHGetPathFromIDListA(picked, path) && std::strlen(path) > 2) {
-            const size_t length = std::strlen(path);
-            if (path[length - 1] == '\\') path[length - 1] = '\0';
-            if (destinationsFit(path))
-                std::strcpy(installFolder, path);
-            else
-                refuseFolder();
+    if (!picked) return;  // cancelled: the edit keeps what was typed
+    char path[MAX_PATH];
+    if (SHGetPathFromIDListA(picked, path) && std::strlen(path) > 2) {
+        // Without its trailing backslash, but for a drive's root: "C:" alone would name the
+        // drive's current directory.
+        const size_t length = std::strlen(path);
+        if (path[length - 1] == '\\' && !(length == 3 && path[1] == ':')) path[length - 1] = '\0';
+        if (destinationsFit(path)) {
+            std::strcpy(installFolder, path);
+            SetDlgItemTextA(page, IDC_FOLDER_EDIT, installFolder);
+        } else {
+            refuseFolder(page);
         }
-        CoTaskMemFree(picked);
     }
-    SetDlgItemTextA(page, IDC_FOLDER_EDIT, installFolder);
+    CoTaskMemFree(picked);
 }
 
 INT_PTR CALLBACK folderPageProc(HWND page, UINT message, WPARAM wParam, LPARAM) {
@@ -62,7 +74,7 @@ INT_PTR CALLBACK folderPageProc(HWND page, UINT message, WPARAM wParam, LPARAM) 
                     return TRUE;
                 case IDOK:
                     if (!acceptTypedFolder(page)) {
-                        refuseFolder();
+                        refuseFolder(page);
                         return TRUE;
                     }
                     pageAccepted = 1;

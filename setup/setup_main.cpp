@@ -12,9 +12,14 @@ constexpr int kPictureWidth = 640, kPictureHeight = 480;
 constexpr UINT_PTR kStartTimer = 1;
 constexpr UINT kStartDelay = 1800;  // ms of the picture alone before the first page
 
+// The program's exit code when the setup ends on a failure: a page that could not be
+// shown, or a file that could not be written. It ends with 0 when it finishes, or when the
+// user leaves with Exit before anything is written.
+constexpr int kSetupFailed = 1;
+
 // Welcome, licence, folder, copying, finished; an Exit (or a failed copy) ends the
-// sequence at once. Every way out ends the program.
-void runPages(HWND window) {
+// sequence at once. Every way out ends the program; the result is its exit code.
+int runPages(HWND window) {
     const struct {
         const char* dialog;
         DLGPROC procedure;
@@ -25,10 +30,11 @@ void runPages(HWND window) {
                  {"IDD_6", finishPageProc}};
     for (const auto& page : pages) {
         pageAccepted = 0;
-        DialogBoxA(setupInstance, page.dialog, window, page.procedure);
-        if (!pageAccepted) break;
+        const INT_PTR result = DialogBoxA(setupInstance, page.dialog, window, page.procedure);
+        if (result == -1 || result == IDABORT) return kSetupFailed;
+        if (!pageAccepted) return 0;
     }
-    PostQuitMessage(0);
+    return 0;
 }
 
 void paintBackground(HWND window) {
@@ -67,7 +73,7 @@ LRESULT CALLBACK setupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_TIMER:
             if (wParam == kStartTimer) {
                 KillTimer(window, kStartTimer);
-                runPages(window);
+                PostQuitMessage(runPages(window));
             }
             return 0;
         case WM_DESTROY:

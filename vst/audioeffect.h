@@ -2,7 +2,7 @@
 // host's dispatcher requests into virtual operations and wraps the host callback.
 #pragma once
 
-#include "frame/relaxed.h"
+#include "base/relaxed.h"
 #include "vst/aeffect.h"
 
 class AudioEffect;

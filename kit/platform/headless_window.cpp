@@ -16,7 +16,6 @@ HeadlessWindow::HeadlessWindow(const CRect& size, PlatformEvents& frameEvents)
 
 void HeadlessWindow::present(const PixelSurface& picture, const CRect& area) {
     copyPixels(shown, shown.bounds(), area, picture, CPoint(area.left, area.top));
-    ++presents;
 }
 
 void HeadlessWindow::processPendingEvents() {

@@ -42,7 +42,6 @@ class HeadlessWindow : public PlatformWindow {
 
     // What the window shows: every area the frame presented, copied when it did.
     const PixelSurface& screen() const { return shown; }
-    int presentCount() const { return presents; }
 
     // Message boxes shown without a window system, oldest first.
     static void recordMessageBox(const char* text, const char* caption);
@@ -56,5 +55,4 @@ class HeadlessWindow : public PlatformWindow {
     PointerStep pointer{CPoint(0, 0), 0};
     std::deque<PointerStep> pending;  // pointer changes not yet delivered
     bool exposePending = true;
-    int presents = 0;
 };

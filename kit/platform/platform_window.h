@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kit/geometry.h"
+#include "kit/message_box.h"
 #include "kit/pixel_surface.h"
 
 // The frame's side: what a window reports.
@@ -39,6 +40,3 @@ class PlatformWindow {
 // size; without a parent window (or a window system) a headless one.
 std::unique_ptr<PlatformWindow> createPlatformWindow(void* parent, const CRect& size,
                                                      PlatformEvents& events);
-
-// A message to the user with an OK button.
-void showMessageBox(const char* text, const char* caption);

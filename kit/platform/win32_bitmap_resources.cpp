@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include "kit/bitmap_resources.h"
+#include "kit/library_module.h"
 #include "kit/platform/dib_pixels.h"
-#include "kit/platform/library_module.h"
 
 bool loadBitmapResource(long id, PixelSurface& pixels) {
     if (id <= 0 || id > 0xffff) return false;

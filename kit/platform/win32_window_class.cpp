@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "kit/platform/library_module.h"
+#include "kit/library_module.h"
 
 namespace {
 

@@ -60,6 +60,7 @@ std::unique_ptr<X11Window> X11Window::create(Window parent, const CRect& size,
                                              PlatformEvents& events) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
+    X11ErrorTrap::adopt(display);
     const int screen = DefaultScreen(display);
     Visual* visual = DefaultVisual(display, screen);
     const int depth = DefaultDepth(display, screen);
@@ -90,6 +91,7 @@ std::unique_ptr<X11Window> X11Window::create(Window parent, const CRect& size,
         }
     }
     if (!window) {
+        X11ErrorTrap::release(display);
         XCloseDisplay(display);
         return nullptr;
     }
@@ -111,7 +113,9 @@ X11Window::~X11Window() {
         if (!destroyed) XDestroyWindow(display, window);
         XFreeGC(display, gc);
     }
-    // The connection takes whatever the server still holds for it.
+    // The connection takes whatever the server still holds for it; all it sent has been
+    // answered, so no error of ours can come after the release.
+    X11ErrorTrap::release(display);
     XCloseDisplay(display);
 }
 

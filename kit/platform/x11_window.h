@@ -1,7 +1,8 @@
 // The frame's window on an X server: a child of the host's parent window with a
 // connection of its own, so that closing the connection takes every X resource of the
-// editor with it. Everything runs on the host's UI thread: events are read at the
-// editor's idle and inside a control's drag loop.
+// editor with it. Everything runs on the thread the host calls the editor on (each editor
+// may have a thread of its own): events are read at the editor's idle and inside a
+// control's drag loop.
 #pragma once
 
 #include <X11/Xlib.h>

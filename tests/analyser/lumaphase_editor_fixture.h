@@ -1,6 +1,6 @@
 // The analyser's editor opened in process on the headless window, with its views found
-// by their place in the editor's drawing order, and signals played through the effect
-// one block at a time with an editor idle after each, as a host does.
+// by their row in its layout, and signals played through the effect one block at a time
+// with an editor idle after each, as a host does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,30 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "analyser/lumaphase_bitmap_ids.h"
 #include "analyser/lumaphase_bitmaps.h"
 #include "analyser/lumaphase_editor.h"
-#include "analyser/lumaphase_instance.h"
-#include "tools/snapshot/editor_session.h"
-
-// The views in the order open adds them (1 is the first).
-enum LumaphaseView {
-    kScreenView = 1,
-    kMeter1View,
-    kMeter2View,
-    kLevelSliderView,
-    kLevelDisplayView,
-    kChannelLabel1View,
-    kChannelLabel2View,
-    kHeldPeakReadout2View,
-    kHeldPeakReadout1View,
-    kLevelCaptionView,
-    kAutoButtonView,
-    kHoldButtonView,
-    kStereoModeButtonView,
-    kAboutPanelView,
-    kViewCount = kAboutPanelView
-};
+#include "analyser/lumaphase_layout.h"
+#include "analyser/lumaphase_plugin.h"
+#include "tests/support/plugin_editor.h"
 
 // Where the goniometer's picture lies in the editor.
 constexpr long kPictureLeft = 63, kPictureTop = 16;
@@ -63,34 +44,20 @@ inline StereoSignal twoTones(float amplitude, double leftPeriod, double rightPer
     };
 }
 
-class LumaphaseEditorTest : public testing::Test {
+class LumaphaseEditorTest : public testing::Test, public PluginEditor {
   protected:
     // 2048 frames of output latency at 512 frames a block: the displays lag 4 blocks.
     LumaphaseEditorTest()
-        : host(selectingBitmaps(), InProcessHostAnswers{2400, kBlockFrames, 2048}) {}
+        : PluginEditor(lumaphasePlugin, InProcessHostAnswers{2400, kBlockFrames, 2048}) {}
 
     LumaphaseEffect& effect() { return static_cast<LumaphaseEffect&>(host.effect()); }
     LumaphaseEditor& editor() { return static_cast<LumaphaseEditor&>(*effect().getEditor()); }
-    void open() { session = std::make_unique<EditorSession>(host); }
-    void close() { session.reset(); }
-    void idle() { session->idle(); }
 
-    template <class View>
-    View* view(int number) {
-        View* found = dynamic_cast<View*>(session->frame().getView(number - 1));
-        EXPECT_NE(found, nullptr) << "view " << number;
-        return found;
-    }
-    GoniometerView& screen() { return *view<GoniometerView>(kScreenView); }
+    GoniometerView& screen() { return *view<GoniometerView>(kLumaphaseScreenRow); }
     PeakBarMeter& meter(int number) {
-        return *view<PeakBarMeter>(number == 1 ? kMeter1View : kMeter2View);
+        return *view<PeakBarMeter>(number == 1 ? kLumaphaseMeter1Row : kLumaphaseMeter2Row);
     }
-    std::string textOf(int number) {
-        char text[256];
-        view<CParamDisplay>(number)->getText(text);
-        return text;
-    }
-    CColor fontColourOf(int number) { return view<CParamDisplay>(number)->getFontColor(); }
+    CColor fontColourOf(int row) { return view<CParamDisplay>(row)->getFontColor(); }
 
     // Runs blocks of the signal through the effect, idling the editor (if open) after
     // each block.
@@ -103,9 +70,6 @@ class LumaphaseEditorTest : public testing::Test {
             if (session) idle();
         }
     }
-    void click(const CPoint& where, long buttons = kLButton) {
-        session->window().click(where, buttons);
-    }
 
     // What the window shows at a point of the editor, or of the goniometer's picture.
     uint32_t pixel(long x, long y) { return session->window().screen().pixel(x, y); }
@@ -113,29 +77,6 @@ class LumaphaseEditorTest : public testing::Test {
     RgbImage picture() { return session->screen(); }
     // The rows of a bar's middle column that show its lit bitmap.
     int litRows(long column, long litId);
-
-    InProcessHost host;
-    std::unique_ptr<EditorSession> session;
-    long frame = 0;
-
-  private:
-    static InProcessHost::CreateEffect selectingBitmaps() {
-        setResourceModule(&lumaphaseBitmaps);
-        return makeLumaphaseEffect;
-    }
-};
-
-// A bitmap of the analyser, for comparing what views show with what they draw from.
-class AnalyserBitmap {
-  public:
-    explicit AnalyserBitmap(long id) : bitmap(new CBitmap(id)) {}
-    ~AnalyserBitmap() { bitmap->forget(); }
-    AnalyserBitmap(const AnalyserBitmap&) = delete;
-    AnalyserBitmap& operator=(const AnalyserBitmap&) = delete;
-    uint32_t pixel(long x, long y) const { return bitmap->getPixels().pixel(x, y); }
-
-  private:
-    CBitmap* bitmap;
 };
 
 inline uint32_t rgb(int red, int green, int blue) {
@@ -144,7 +85,7 @@ inline uint32_t rgb(int red, int green, int blue) {
 }
 
 inline int LumaphaseEditorTest::litRows(long column, long litId) {
-    const AnalyserBitmap lit(litId);
+    const LibraryBitmap lit(litId);
     int rows = 0;
     for (long y = 0; y < kBarRows; ++y)
         if (pixel(column, kBarTop + y) == lit.pixel(2, y)) ++rows;

@@ -19,15 +19,15 @@ constexpr double kSteadyBar = 0.015;
 
 TEST_F(LumaphaseEditorTest, GoldenAfterOpenTheScreenIsBareTheMetersEmptyAndTheReadoutsSilent) {
     open();
-    EXPECT_EQ(textOf(kHeldPeakReadout1View), "-oo");
-    EXPECT_EQ(textOf(kHeldPeakReadout2View), "-oo");
-    EXPECT_EQ(textOf(kLevelDisplayView), "0 dB") << "1.9072 x 0.5 is -0.41 dB, truncated";
-    EXPECT_EQ(textOf(kChannelLabel1View), "L");
-    EXPECT_EQ(textOf(kChannelLabel2View), "R");
-    EXPECT_EQ(textOf(kLevelCaptionView), "level");
+    EXPECT_EQ(textOf(kLumaphaseHeldPeakReadout1Row), "-oo");
+    EXPECT_EQ(textOf(kLumaphaseHeldPeakReadout2Row), "-oo");
+    EXPECT_EQ(textOf(kLumaphaseLevelDisplayRow), "0 dB") << "1.9072 x 0.5 is -0.41 dB, truncated";
+    EXPECT_EQ(textOf(kLumaphaseChannelLabel1Row), "L");
+    EXPECT_EQ(textOf(kLumaphaseChannelLabel2Row), "R");
+    EXPECT_EQ(textOf(kLumaphaseLevelCaptionRow), "level");
     EXPECT_EQ(litRows(kMeter1Column, kMeter1LitBitmap), 0);
     EXPECT_EQ(litRows(kMeter2Column, kMeter2LitBitmap), 0);
-    const AnalyserBitmap graticule(kGraticuleBitmap);
+    const LibraryBitmap graticule(kGraticuleBitmap);
     for (long y = 0; y < 159; ++y)
         for (long x = 0; x < 176; ++x)
             ASSERT_EQ(picturePixel(x, y), graticule.pixel(x, y)) << x << ", " << y;
@@ -81,16 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LumaphaseEditorTest, GoldenOverloadTurnsItsChannelLabelRedUntilTheHoldRunsOut) {
     open();
     play(10, sine(1.5f, 0.5f, 64.0));
-    EXPECT_EQ(fontColourOf(kChannelLabel1View), kRed);
-    EXPECT_EQ(fontColourOf(kChannelLabel2View), kGrey);
-    EXPECT_EQ(textOf(kHeldPeakReadout1View), "3") << "20 log10(1.5) = 3.5, truncated";
-    EXPECT_EQ(textOf(kHeldPeakReadout2View), "-6");
+    EXPECT_EQ(fontColourOf(kLumaphaseChannelLabel1Row), kRed);
+    EXPECT_EQ(fontColourOf(kLumaphaseChannelLabel2Row), kGrey);
+    EXPECT_EQ(textOf(kLumaphaseHeldPeakReadout1Row), "3") << "20 log10(1.5) = 3.5, truncated";
+    EXPECT_EQ(textOf(kLumaphaseHeldPeakReadout2Row), "-6");
     EXPECT_TRUE(matchesGolden(picture(), golden("overload")));
 
     // The held peak stands 61 blocks, then the quiet block's peak replaces it.
     play(70, sine(0.5f, 0.5f, 64.0));
-    EXPECT_EQ(fontColourOf(kChannelLabel1View), kGrey);
-    EXPECT_EQ(textOf(kHeldPeakReadout1View), "-6");
+    EXPECT_EQ(fontColourOf(kLumaphaseChannelLabel1Row), kGrey);
+    EXPECT_EQ(textOf(kLumaphaseHeldPeakReadout1Row), "-6");
 }
 
 TEST_F(LumaphaseEditorTest, GoldenHoldModeKeepsEveryTraceDarkWithTheNewestBright) {

@@ -1,6 +1,7 @@
-// The analyser's editor as a person uses it and a host drives it: the level slider and
-// its readout, the switches, LR/SM with the captions and the meters' sources, changes
-// from the host, closing and reopening, the about panel and a missing graticule.
+// The analyser's editor as a person uses it and a host drives it, beyond what every
+// plug-in's editor does (tests/plugins): LR/SM with the captions and the meters' sources,
+// changes from the host, closing and reopening while processing feeds the views, and a
+// missing graticule.
 #include <gtest/gtest.h>
 
 #include "kit/platform/headless_window.h"
@@ -11,61 +12,11 @@ namespace {
 // A steady level's bar alternates between its value and one fall step (0.0125) below.
 constexpr double kSteadyBar = 0.015;
 
-TEST_F(LumaphaseEditorTest, TheLevelSliderReadsThirtyDecibelsAtTheTopAndMinusSixAtTheBottom) {
-    open();
-    auto* slider = view<CVerticalSlider>(kLevelSliderView);
-    auto dragTo = [&](long y) {
-        const CRect handle = slider->handleRect(slider->getValue());
-        const CPoint from((handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2);
-        session->window().drag(from, kLButton,
-                               HeadlessWindow::straightPath(from, CPoint(from.h, y), 20, kLButton));
-        idle();
-    };
-    dragTo(-200);
-    EXPECT_EQ(effect().getParameter(kLevel), 1.0f);
-    ASSERT_FALSE(host.automation().empty());
-    EXPECT_EQ(host.automation().back().index, kLevel);
-    EXPECT_EQ(host.automation().back().value, 1.0f);
-    EXPECT_EQ(textOf(kLevelDisplayView), "30 dB") << "20 log10(32) = 30.1";
-    EXPECT_EQ(slider->handleRect(slider->getValue()).top, 22);
-
-    dragTo(400);
-    EXPECT_EQ(effect().getParameter(kLevel), 0.0f);
-    EXPECT_EQ(textOf(kLevelDisplayView), "-6 dB") << "20 log10(0.5) = -6.02";
-    EXPECT_EQ(slider->handleRect(slider->getValue()).top, 116);
-
-    // Alt-click: the default level.
-    click(CPoint(270, 60), kLButton | kAlt);
-    EXPECT_EQ(effect().getParameter(kLevel), 0.12f);
-    EXPECT_EQ(textOf(kLevelDisplayView), "0 dB");
-}
-
-TEST_F(LumaphaseEditorTest, TheSwitchesSetTheirParametersThroughAutomation) {
-    open();
-    struct Switch {
-        int view;
-        VstInt32 parameter;
-        CPoint where;
-    };
-    for (const Switch& s : {Switch{kAutoButtonView, kAuto, CPoint(270, 155)},
-                            Switch{kHoldButtonView, kHold, CPoint(270, 169)},
-                            Switch{kStereoModeButtonView, kStereoMode, CPoint(30, 169)}}) {
-        host.clearAutomation();
-        click(s.where);
-        EXPECT_EQ(effect().getParameter(s.parameter), 1.0f) << s.parameter;
-        ASSERT_EQ(host.automation().size(), 1u);
-        EXPECT_EQ(host.automation()[0].index, s.parameter);
-        click(s.where, kRButton);
-        EXPECT_EQ(effect().getParameter(s.parameter), 0.0f) << s.parameter;
-        EXPECT_EQ(view<CControl>(s.view)->getValue(), 0.0f);
-    }
-}
-
 TEST_F(LumaphaseEditorTest, SideAndMidSwitchTheCaptionsAndTheMetersSources) {
     open();
     click(CPoint(30, 169));  // LR/SM
-    EXPECT_EQ(textOf(kChannelLabel1View), "S");
-    EXPECT_EQ(textOf(kChannelLabel2View), "M");
+    EXPECT_EQ(textOf(kLumaphaseChannelLabel1Row), "S");
+    EXPECT_EQ(textOf(kLumaphaseChannelLabel2Row), "M");
     // A mono signal has no side: meter 1 stays empty, meter 2 shows the mid.
     play(40, sine(0.5f, 0.5f, 64.0));
     EXPECT_EQ(meter(1).getValue(), 0.0f);
@@ -75,8 +26,8 @@ TEST_F(LumaphaseEditorTest, SideAndMidSwitchTheCaptionsAndTheMetersSources) {
 
     // Back to left and right: both meters show the same channel level.
     click(CPoint(30, 169));
-    EXPECT_EQ(textOf(kChannelLabel1View), "L");
-    EXPECT_EQ(textOf(kChannelLabel2View), "R");
+    EXPECT_EQ(textOf(kLumaphaseChannelLabel1Row), "L");
+    EXPECT_EQ(textOf(kLumaphaseChannelLabel2Row), "R");
     play(40, sine(0.5f, 0.5f, 64.0));
     EXPECT_NEAR(meter(1).getValue(), meter(2).getValue(), kSteadyBar);
     EXPECT_GT(meter(1).getValue(), 0.5f);
@@ -87,18 +38,18 @@ TEST_F(LumaphaseEditorTest, HostChangesReachTheControlsAndNothingWhileClosed) {
     host.effect().setParameter(kLevel, 1.0f);
     host.effect().setParameter(kStereoMode, 1.0f);
     idle();
-    EXPECT_EQ(view<CControl>(kLevelSliderView)->getValue(), 1.0f);
-    EXPECT_EQ(textOf(kLevelDisplayView), "30 dB");
-    EXPECT_EQ(textOf(kChannelLabel1View), "S");
+    EXPECT_EQ(view<CControl>(kLumaphaseLevelSliderRow)->getValue(), 1.0f);
+    EXPECT_EQ(textOf(kLumaphaseLevelDisplayRow), "30 dB");
+    EXPECT_EQ(textOf(kLumaphaseChannelLabel1Row), "S");
 
     close();
     host.effect().setParameter(kAuto, 1.0f);  // closed: no view is touched
     // Every open starts anew: the controls from the effect, the labels as L and R.
     open();
-    EXPECT_EQ(view<CControl>(kAutoButtonView)->getValue(), 1.0f);
-    EXPECT_EQ(view<CControl>(kStereoModeButtonView)->getValue(), 1.0f);
-    EXPECT_EQ(textOf(kChannelLabel1View), "L");
-    EXPECT_EQ(textOf(kChannelLabel2View), "R");
+    EXPECT_EQ(view<CControl>(kLumaphaseAutoButtonRow)->getValue(), 1.0f);
+    EXPECT_EQ(view<CControl>(kLumaphaseStereoModeButtonRow)->getValue(), 1.0f);
+    EXPECT_EQ(textOf(kLumaphaseChannelLabel1Row), "L");
+    EXPECT_EQ(textOf(kLumaphaseChannelLabel2Row), "R");
 }
 
 TEST_F(LumaphaseEditorTest, ClosingAndReopeningLeavesNoViewOrBitmapBehind) {
@@ -106,7 +57,7 @@ TEST_F(LumaphaseEditorTest, ClosingAndReopeningLeavesNoViewOrBitmapBehind) {
     const long bitmaps = CBitmap::instances();
     for (int i = 0; i < 3; ++i) {
         open();
-        EXPECT_EQ(session->frame().getNbViews(), kViewCount);
+        EXPECT_EQ(session->frame().getNbViews(), (kLumaphaseEditorRows + 1));
         play(3, sine(0.5f, 0.2f, 64.0));
         close();
         play(2, sine(0.5f, 0.2f, 64.0));  // processing with the editor closed touches no view
@@ -119,7 +70,7 @@ TEST_F(LumaphaseEditorTest, OpeningTwiceWithoutClosingLeavesOneEditorThatProcess
     const long views = CView::instances();
     host.dispatch(effEditOpen);
     host.dispatch(effEditOpen);  // a host that forgot it had opened the editor
-    EXPECT_EQ(CView::instances(), views + kViewCount);
+    EXPECT_EQ(CView::instances(), views + (kLumaphaseEditorRows + 1));
     const float opened = editor().getScreen()->getValue();
     std::vector<float> left(kBlockFrames, 0.5f), right(kBlockFrames, 0.5f);
     host.process(left, right, kBlockFrames);
@@ -127,16 +78,6 @@ TEST_F(LumaphaseEditorTest, OpeningTwiceWithoutClosingLeavesOneEditorThatProcess
         << "processing feeds the second open's views";
     host.dispatch(effEditClose);
     EXPECT_EQ(CView::instances(), views);
-}
-
-TEST_F(LumaphaseEditorTest, TheAboutPanelChangesNoParameter) {
-    open();
-    click(CPoint(150, 192));
-    idle();
-    EXPECT_EQ(view<CControl>(kAboutPanelView)->getValue(), 1.0f);
-    click(CPoint(150, 100));
-    EXPECT_EQ(view<CControl>(kAboutPanelView)->getValue(), 0.0f);
-    EXPECT_TRUE(host.automation().empty());
 }
 
 // A library whose module lacks bitmaps: the constructor reports the graticule, and the
@@ -150,7 +91,7 @@ TEST(LumaphaseEditorBitmaps, AMissingGraticuleIsReportedAndTheScreenLeftOut) {
     setResourceModule(&module);
     HeadlessWindow::takeMessageBoxes();
     {
-        InProcessHost host(makeLumaphaseEffect);
+        InProcessHost host(lumaphasePlugin.create);
         const auto boxes = HeadlessWindow::takeMessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "hScreen not loaded");
@@ -159,12 +100,12 @@ TEST(LumaphaseEditorBitmaps, AMissingGraticuleIsReportedAndTheScreenLeftOut) {
         std::vector<float> left(kBlockFrames, 0.5f), right(kBlockFrames, 0.25f);
         host.process(left, right, kBlockFrames);
         session.idle();
-        auto* screen = dynamic_cast<GoniometerView*>(session.frame().getView(kScreenView - 1));
+        auto* screen = dynamic_cast<GoniometerView*>(session.frame().getView(kLumaphaseScreenRow));
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->getValue(), 0.0f) << "processing handed it nothing";
     }
     setResourceModule(&lumaphaseBitmaps);
-    InProcessHost complete(makeLumaphaseEffect);
+    InProcessHost complete(lumaphasePlugin.create);
     EXPECT_TRUE(HeadlessWindow::takeMessageBoxes().empty());
 }
 

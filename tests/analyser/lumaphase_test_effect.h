@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analyser/lumaphase_effect_with_editor.h"
+#include "analyser/lumaphase_editor.h"
 #include "analyser/lumaphase_hand_over.h"
 #include "tests/support/direct_host.h"
 #include "tests/support/test_host.h"

@@ -47,7 +47,7 @@ class GoniometerScreenTest : public LumaphaseEditorTest {
     uint32_t graticuleAt(int32_t x, int32_t y) {
         return graticule.pixel(GoniometerView::kCentreX + x, GoniometerView::kCentreY + y);
     }
-    AnalyserBitmap graticule{kGraticuleBitmap};
+    LibraryBitmap graticule{kGraticuleBitmap};
     std::list<Trace> shown;
 };
 
@@ -169,14 +169,14 @@ class BarMeterTest : public LumaphaseEditorTest {
             if (pixel(kMeter1Column, kBarTop + y) == peakImage.pixel(2, y)) return y;
         return -1;
     }
-    bool showsOnly(const AnalyserBitmap& image) {
+    bool showsOnly(const LibraryBitmap& image) {
         for (long y = 0; y < kBarRows; ++y)
             if (pixel(kMeter1Column, kBarTop + y) != image.pixel(2, y)) return false;
         return true;
     }
-    AnalyserBitmap peakImage{kMeter1PeakBitmap};
-    AnalyserBitmap lit{kMeter1LitBitmap};
-    AnalyserBitmap unlit{kMeter1UnlitBitmap};
+    LibraryBitmap peakImage{kMeter1PeakBitmap};
+    LibraryBitmap lit{kMeter1LitBitmap};
+    LibraryBitmap unlit{kMeter1UnlitBitmap};
 };
 
 TEST_F(BarMeterTest, APeakFallsByTheStepPerRedrawButNotBelowTheBar) {

@@ -1,69 +1,14 @@
 // The controller's parameters as hosts and the editor see them, and its programs.
-#include "controller/balvetta_parameters.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
 
+#include "controller/balvetta_description.h"
 #include "tests/controller/balvetta_test_effect.h"
 #include "tests/support/test_host.h"
 
 namespace {
-
-TEST(BalvettaParameters, NamesAndLabelsAreWrittenInFull) {
-    struct Naming {
-        const char* name;
-        const char* label;
-    };
-    const Naming expected[9] = {
-        {"width", "    %   "},
-        {"gain", "   dB   "},
-        {"balance", "       "},
-        {"stability", "         "},
-        {"centerPos", "         "},
-        {"process", "         "},
-        {"phase", "         "},
-        {"-L", "    "},
-        {"-R", "    "},
-    };
-    auto host = loadPlugin("Kiv_Balvetta");
-    ASSERT_TRUE(host);
-    for (VstInt32 i = 0; i < 9; ++i) {
-        EXPECT_EQ(host->text(effGetParamName, i), expected[i].name);
-        EXPECT_EQ(host->text(effGetParamLabel, i), expected[i].label);
-    }
-}
-
-struct DisplayCase {
-    VstInt32 index;
-    float value;
-    const char* text;
-};
-
-const DisplayCase displayCases[] = {
-    {kWidth, 0.5f, "50.00000"},       {kWidth, 0.25f, "12.50000"},
-    {kWidth, 1.0f, "200.0000"},       {kWidth, 0.0f, "0.000000"},
-    {kGain, 0.5f, "0.000000"},        {kGain, 0.75f, "6.000000"},
-    {kGain, 0.0f, "-12.0000"},        {kGain, 1.0f, "12.00000"},
-    {kBalance, 0.5f, "1.000000"},     {kBalance, 0.0f, "0.000000"},
-    {kBalance, 1.0f, "2.000000"},     {kStability, 0.25f, "0.500000"},
-    {kCenterPos, 0.5f, "1.000000"},   {kCenterPos, 0.0f, "0.500000"},
-    {kCenterPos, 1.0f, "1.500000"},   {kProcess, 0.5f, "0.500000"},
-    {kPhase, 1.0f, "1.000000"},       {kInvertLeft, 0.0f, "0.000000"},
-    {kInvertRight, 0.3f, "0.300000"}, {kWidth, std::numeric_limits<float>::quiet_NaN(), "  NaN   "},
-    {kGain, 1e30f, " Huge!  "},
-};
-
-TEST(BalvettaParameters, HostDisplaysShowTheDerivedNumbers) {
-    auto host = loadPlugin("Kiv_Balvetta");
-    ASSERT_TRUE(host);
-    for (const auto& c : displayCases) {
-        host->setParameter(c.index, c.value);
-        EXPECT_EQ(host->text(effGetParamDisplay, c.index), c.text)
-            << "parameter " << c.index << " at " << c.value;
-    }
-}
 
 TEST(BalvettaParameters, BalanceTextNamesTheFavouredSide) {
     const std::pair<float, const char*> cases[] = {

@@ -20,8 +20,8 @@ void PrintTo(const Settings& settings, std::ostream* out) {
     *out << settings.name;
 }
 
-// The matrix as the controller's design gives it: every named value a float, each step
-// computed in double and rounded once.
+// A model of the controller: its coefficients from the settings and its matrix frame by
+// frame, every named value a float, each step computed in double and rounded once.
 void reference(const Settings& s, const float* inL, const float* inR, float* outL, float* outR,
                size_t frames) {
     const double a[9] = {s.value[0], s.value[1], s.value[2], s.value[3], s.value[4],

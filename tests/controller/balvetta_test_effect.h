@@ -1,5 +1,5 @@
 // A controller instance made directly, with a host callback whose answers a test sets.
 #pragma once
 
-#include "controller/balvetta_effect_with_editor.h"
+#include "controller/balvetta_editor.h"
 #include "tests/support/direct_host.h"

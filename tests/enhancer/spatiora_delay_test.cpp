@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "frame/delay_positions.h"
+#include "dsp/delay_positions.h"
 #include "tests/enhancer/spatiora_test_effect.h"
 #include "tests/support/test_host.h"
 

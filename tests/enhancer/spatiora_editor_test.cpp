@@ -1,7 +1,6 @@
-// The enhancer's editor as a person and a host use it: its layout, slider drags and
-// presses that reach the effect and the host, the three-state mode switch with the
-// caption and display that follow it, values that travel from the host to the views, the
-// meter that processing feeds, the about panel and the editor's life cycle.
+// The enhancer's editor as a person and a host use it, beyond what every plug-in's editor
+// does (tests/plugins): its captions and display texts, the three-state mode switch with
+// the caption and display that follow it, and what its meter shows of anti-phase audio.
 #include <algorithm>
 #include <cmath>
 
@@ -15,9 +14,6 @@ float tone(int i) {
 }
 float negatedTone(int i) {
     return -tone(i);
-}
-float silence(int) {
-    return 0.0f;
 }
 
 // Whether the screen shows, in rect, the part of a bitmap of the library's artwork that
@@ -34,54 +30,6 @@ bool showsBitmap(const RgbImage& screen, const CRect& rect, long id, const CPoin
                             bitmap.at(x - rect.left + from.h, y - rect.top + from.v)))
                 return false;
     return true;
-}
-
-struct Placement {
-    int row;
-    CRect rect;
-    long tag;
-};
-
-TEST_F(SpatioraEditorTest, OpensWithTheLayoutOfTheEnhancerPanel) {
-    ERect* rect = nullptr;
-    ASSERT_EQ(host.dispatch(effEditGetRect, 0, 0, &rect), 1);
-    EXPECT_EQ(rect->right - rect->left, 302);
-    EXPECT_EQ(rect->bottom - rect->top, 214);
-    open();
-    ASSERT_EQ(session->frame().getNbViews(), 16);
-    view<CVuMeter>(kSpatioraMeterRow);
-    for (int row : {kSpatioraSCaptionRow, kSpatioraMCaptionRow, kSpatioraDepthCaptionRow,
-                    kSpatioraFreqCaptionRow, kSpatioraEmphasisLabelRow, kSpatioraWidthDisplayRow,
-                    kSpatioraBaseFreqDisplayRow, kSpatioraEmphasisDisplayRow})
-        view<CParamDisplay>(row);
-    for (int row :
-         {kSpatioraWidthSliderRow, kSpatioraBaseFreqSliderRow, kSpatioraEmphasisSliderRow})
-        view<CHorizontalSlider>(row);
-    view<COnOffButton>(kSpatioraProcessButtonRow);
-    view<COnOffButton>(kSpatioraPhaseButtonRow);
-    view<CycleSwitch>(kSpatioraModeSwitchRow);
-    view<AboutView>(kSpatioraAboutRow);
-    const Placement placements[] = {
-        {kSpatioraMeterRow, CRect(60, 25, 242, 40), 0},
-        {kSpatioraWidthSliderRow, CRect(60, 52, 240, 77), kWidth},
-        {kSpatioraBaseFreqSliderRow, CRect(60, 84, 240, 109), kBaseFreq},
-        {kSpatioraEmphasisSliderRow, CRect(60, 116, 240, 141), kEmphasis},
-        {kSpatioraWidthDisplayRow, CRect(258, 54, 322, 71), 0},
-        {kSpatioraEmphasisLabelRow, CRect(2, 118, 42, 135), 0},
-        {kSpatioraProcessButtonRow, CRect(70, 151, 115, 165), kProcess},
-        {kSpatioraPhaseButtonRow, CRect(190, 151, 235, 165), kPhase},
-        {kSpatioraModeSwitchRow, CRect(130, 151, 175, 165), kMode},
-        {kSpatioraAboutRow, CRect(70, 184, 225, 204), SpatioraEditor::kAboutTag},
-    };
-    for (const Placement& p : placements) {
-        EXPECT_EQ(view<CControl>(p.row)->getViewSize(), p.rect) << p.row;
-        EXPECT_EQ(view<CControl>(p.row)->getTag(), p.tag) << p.row;
-    }
-    EXPECT_EQ(view<CHorizontalSlider>(kSpatioraWidthSliderRow)->handleRect(0.5f),
-              CRect(139, 52, 161, 77))
-        << "travel 60 to 218";
-    EXPECT_EQ(view<CycleSwitch>(kSpatioraModeSwitchRow)->getStateCount(), 3);
-    EXPECT_EQ(effect().editorOpen, 1);
 }
 
 TEST_F(SpatioraEditorTest, ShowsTheFactoryProgramAndItsCaptions) {
@@ -105,6 +53,7 @@ TEST_F(SpatioraEditorTest, ShowsTheFactoryProgramAndItsCaptions) {
 TEST_F(SpatioraEditorTest, ThreeClicksOnModeGoRoundAndTheThirdCaptionFollows) {
     host.effect().setParameter(kEmphasis, 0.25f);
     open();
+    EXPECT_EQ(view<CycleSwitch>(kSpatioraModeSwitchRow)->getStateCount(), 3);
     const CPoint mode = centreOf(kSpatioraModeSwitchRow);
     const CRect seat = view<CView>(kSpatioraModeSwitchRow)->getViewSize();
     EXPECT_TRUE(showsBitmap(session->screen(), seat, 139, CPoint(0, 0))) << "MODE 1";
@@ -155,49 +104,6 @@ TEST_F(SpatioraEditorTest, ModesFromTheHostBeyondTheSwitchShowTheLoopThatRuns) {
     EXPECT_EQ(effect().getParameter(kMode), 1.0f);
 }
 
-struct SliderEnds {
-    int slider, display;
-    VstInt32 parameter;
-    const char* leftText;   // the handle at the left end: value 1
-    const char* rightText;  // at the right end: value 0
-    float mode;
-};
-
-class SpatioraSliderDrags : public SpatioraEditorTest,
-                            public testing::WithParamInterface<SliderEnds> {};
-
-TEST_P(SpatioraSliderDrags, DragsToTheEndsReachTheEffectAndTheHost) {
-    const SliderEnds& c = GetParam();
-    host.effect().setParameter(kMode, c.mode);
-    open();
-    for (const auto& end : {std::pair<long, float>{0, 1.0f}, {400, 0.0f}}) {
-        host.clearAutomation();
-        dragSlider(c.slider, end.first);
-        EXPECT_EQ(valueOf(c.slider), end.second);
-        EXPECT_EQ(effect().getParameter(c.parameter), end.second);
-        const std::vector<Automation>& sent = host.automation();
-        ASSERT_GE(sent.size(), 5u) << "one message per step of the drag";
-        for (const Automation& a : sent) EXPECT_EQ(a.index, c.parameter);
-        EXPECT_EQ(sent.back().value, end.second);
-        EXPECT_EQ(textOf(c.display), end.second == 1.0f ? c.leftText : c.rightText);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Spatiora, SpatioraSliderDrags,
-    testing::Values(SliderEnds{kSpatioraWidthSliderRow, kSpatioraWidthDisplayRow, kWidth, "100%",
-                               "0%", 0},
-                    SliderEnds{kSpatioraBaseFreqSliderRow, kSpatioraBaseFreqDisplayRow, kBaseFreq,
-                               "1.0kHz", "20Hz", 0},
-                    SliderEnds{kSpatioraEmphasisSliderRow, kSpatioraEmphasisDisplayRow, kEmphasis,
-                               "400%", "100%", 0},
-                    SliderEnds{kSpatioraEmphasisSliderRow, kSpatioraEmphasisDisplayRow, kEmphasis,
-                               "100%", "0%", 2}),
-    [](const testing::TestParamInfo<SliderEnds>& info) {
-        return "parameter" + std::to_string(info.param.parameter) + "_mode" +
-               std::to_string(static_cast<int>(info.param.mode));
-    });
-
 TEST_F(SpatioraEditorTest, TheFrequencySliderInTheMiddleShows265Hz) {
     // From the left end, 79 of the 158 pixels of travel to the right.
     host.effect().setParameter(kBaseFreq, 1.0f);
@@ -209,42 +115,6 @@ TEST_F(SpatioraEditorTest, TheFrequencySliderInTheMiddleShows265Hz) {
     dragSlider(kSpatioraBaseFreqSliderRow, (middle.left + middle.right) / 2);
     EXPECT_EQ(effect().getParameter(kBaseFreq), 0.5f);
     EXPECT_EQ(textOf(kSpatioraBaseFreqDisplayRow), "265Hz");
-}
-
-TEST_F(SpatioraEditorTest, AltClicksSetTheDefaults) {
-    host.effect().setParameter(kWidth, 0.9f);
-    host.effect().setParameter(kBaseFreq, 0.9f);
-    host.effect().setParameter(kEmphasis, 0.9f);
-    open();
-    const std::pair<int, float> defaults[] = {{kSpatioraWidthSliderRow, 0.0f},
-                                              {kSpatioraBaseFreqSliderRow, 0.5f},
-                                              {kSpatioraEmphasisSliderRow, 0.0f}};
-    for (const auto& d : defaults) click(centreOf(d.first), kLButton | kAlt);
-    EXPECT_EQ(effect().getParameter(kWidth), 0.0f);
-    EXPECT_EQ(effect().getParameter(kBaseFreq), 0.5f);
-    EXPECT_EQ(effect().getParameter(kEmphasis), 0.0f);
-    EXPECT_EQ(textOf(kSpatioraWidthDisplayRow), "0%");
-    EXPECT_EQ(textOf(kSpatioraBaseFreqDisplayRow), "265Hz");
-    EXPECT_EQ(textOf(kSpatioraEmphasisDisplayRow), "100%");
-    EXPECT_EQ(host.automation().size(), 3u);
-}
-
-TEST_F(SpatioraEditorTest, ProcessAndPhaseToggleAndTellTheHost) {
-    open();
-    for (const auto& button : {std::pair<int, VstInt32>{kSpatioraProcessButtonRow, kProcess},
-                               {kSpatioraPhaseButtonRow, kPhase}}) {
-        host.clearAutomation();
-        const float initial = effect().getParameter(button.second);
-        const float toggled = initial != 0.0f ? 0.0f : 1.0f;
-        click(centreOf(button.first), kLButton);
-        EXPECT_EQ(effect().getParameter(button.second), toggled);
-        click(centreOf(button.first), kRButton);
-        EXPECT_EQ(effect().getParameter(button.second), initial);
-        ASSERT_EQ(host.automation().size(), 2u);
-        EXPECT_EQ(host.automation()[0].index, button.second);
-        EXPECT_EQ(host.automation()[0].value, toggled);
-        EXPECT_EQ(host.automation()[1].value, initial);
-    }
 }
 
 TEST_F(SpatioraEditorTest, SetProgramFromTheHostUpdatesEveryView) {
@@ -288,102 +158,17 @@ TEST_F(SpatioraEditorTest, ChangesWhileClosedShowAtTheNextOpen) {
     EXPECT_EQ(valueOf(kSpatioraModeSwitchRow), 1.0f);
 }
 
-TEST_F(SpatioraEditorTest, TheMeterShowsTheMeasurementLatencyBlocksLater) {
+// How far the meter moves with mono input is tested with every plug-in's meters.
+TEST_F(SpatioraEditorTest, TheMeterShowsMonoAtOnceAndAntiPhaseAtTheSEnd) {
     host.dispatch(effMainsChanged, 0, 1);
     open();
     ASSERT_EQ(effect().latencyBlocks, 20) << "the host reports no latency";
-    play(20, tone, tone);
-    EXPECT_EQ(valueOf(kSpatioraMeterRow), 0.5f) << "the ring still hands the silence before";
-    play(1, tone, tone);
-    EXPECT_EQ(valueOf(kSpatioraMeterRow), 1.0f) << "mono: the M end";
+    play(21, tone, tone);
+    EXPECT_EQ(valueOf(kSpatioraMeterRow), 1.0f) << "mono: the M end at the first block shown";
     // Anti-phase input, bypassed so that it reaches the output as it is: the S end.
     host.effect().setParameter(kProcess, 0.0f);
     play(200, tone, negatedTone);
     EXPECT_EQ(valueOf(kSpatioraMeterRow), 0.0f);
-}
-
-TEST_F(SpatioraEditorTest, SilenceLightsNoBar) {
-    host.dispatch(effMainsChanged, 0, 1);
-    open();
-    play(40, silence, silence);
-    session->idle();
-    EXPECT_TRUE(showsBitmap(session->screen(), CRect(60, 25, 242, 40), 128, CPoint(60, 25)))
-        << "compared with the background's unlit track";
-}
-
-TEST_F(SpatioraEditorTest, SuspendAndResumeCentreTheMeter) {
-    host.dispatch(effMainsChanged, 0, 1);
-    open();
-    play(30, tone, tone);
-    auto* meter = view<CVuMeter>(kSpatioraMeterRow);
-    ASSERT_EQ(meter->getValue(), 1.0f);
-    host.dispatch(effMainsChanged, 0, 0);
-    EXPECT_EQ(meter->getValue(), 0.5f);
-    EXPECT_EQ(meter->getDecreaseStepValue(), 1.0f) << "falls to the centre at once";
-    meter->setValue(0.9f);
-    host.dispatch(effMainsChanged, 0, 1);
-    EXPECT_EQ(meter->getValue(), 0.5f);
-    EXPECT_EQ(meter->getDecreaseStepValue(), 0.5f);
-}
-
-TEST_F(SpatioraEditorTest, TheAboutPanelOpensOnTheTitleAndBlocksTheControls) {
-    open();
-    const CPoint title = centreOf(kSpatioraAboutRow);
-    click(title);
-    auto* about = view<AboutView>(kSpatioraAboutRow);
-    EXPECT_EQ(about->getValue(), 1.0f);
-    EXPECT_EQ(session->frame().getModalView(), about);
-    EXPECT_EQ(about->getViewSize(), CRect(41, 57, 261, 157));
-    // Presses outside the panel: the mode switch below it, the top of a slider handle.
-    click(CPoint(152, 158));
-    click(CPoint(150, 54), kLButton | kAlt);
-    EXPECT_EQ(effect().getParameter(kMode), 0.0f);
-    EXPECT_EQ(effect().getParameter(kWidth), 0.5f);
-    click(CPoint(150, 100));  // inside the panel
-    EXPECT_EQ(about->getValue(), 0.0f);
-    EXPECT_EQ(session->frame().getModalView(), nullptr);
-    EXPECT_TRUE(host.automation().empty()) << "the panel sends nothing to the host";
-}
-
-TEST_F(SpatioraEditorTest, OpeningAndClosingLeavesNothingBehind) {
-    const long views = CView::instances();
-    const long bitmaps = CBitmap::instances();
-    for (int i = 0; i < 3; ++i) {
-        open();
-        EXPECT_EQ(effect().editorOpen, 1);
-        EXPECT_GT(CBitmap::instances(), bitmaps);
-        click(centreOf(kSpatioraModeSwitchRow));
-        close();
-        EXPECT_EQ(effect().editorOpen, 0);
-        EXPECT_EQ(CView::instances(), views);
-        EXPECT_EQ(CBitmap::instances(), bitmaps) << "only the background stays";
-    }
-    EXPECT_EQ(effect().getParameter(kMode), 0.0f) << "three clicks, one in each opening";
-    // Processing and the host leave the closed editor alone.
-    host.dispatch(effMainsChanged, 0, 1);
-    play(30, tone, negatedTone);
-    host.effect().setParameter(kMode, 1.0f);
-    host.dispatch(effMainsChanged, 0, 0);
-    host.dispatch(effEditIdle);
-    EXPECT_EQ(CView::instances(), views);
-}
-
-TEST(SpatioraLibraryEditor, TheHostOpensIdlesAndClosesItThroughTheLibrary) {
-    auto plugin = loadPlugin("Kiv_Spatiora");
-    ASSERT_TRUE(plugin);
-    EXPECT_TRUE(plugin->effect()->flags & effFlagsHasEditor);
-    ERect* rect = nullptr;
-    ASSERT_EQ(plugin->dispatch(effEditGetRect, 0, 0, &rect), 1);
-    EXPECT_EQ(rect->right, 302) << "the background came from the library's own bitmaps";
-    EXPECT_EQ(rect->bottom, 214);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(plugin->dispatch(effEditOpen), 1);
-        plugin->setParameter(kMode, static_cast<float>(i));
-        plugin->dispatch(effEditIdle);
-        plugin->dispatch(effEditClose);
-    }
-    EXPECT_EQ(plugin->getParameter(kMode), 2.0f);
-    EXPECT_TRUE(plugin->automation().empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The enhancer as its design writes it out: every named value a float, each step computed
-// in double in the order written and rounded once. Tests run it beside the plug-in.
+// A model of the enhancer: its coefficients, delay positions, three loops and smoothed
+// meter computed from the parameters, every named value a float, each step in double in
+// the order written and rounded once. Tests run it beside the plug-in.
 #pragma once
 
 #include <cmath>

@@ -15,44 +15,6 @@ float expectedBaseFrequency(float value) {
     return static_cast<float>(a * a * 980 + 20);
 }
 
-TEST(SpatioraParameters, NamesAndLabelsAreWrittenInFull) {
-    const std::pair<const char*, const char*> expected[6] = {
-        {"width", "    dB   "},   {"baseFreq", "    Hz   "}, {"emphasis", "         "},
-        {"process", "         "}, {"phase", "         "},    {"mode", "         "},
-    };
-    auto host = loadPlugin("Kiv_Spatiora");
-    ASSERT_TRUE(host);
-    for (VstInt32 i = 0; i < 6; ++i) {
-        EXPECT_EQ(host->text(effGetParamName, i), expected[i].first);
-        EXPECT_EQ(host->text(effGetParamLabel, i), expected[i].second);
-    }
-}
-
-struct DisplayCase {
-    VstInt32 index;
-    float value;
-    const char* text;
-};
-
-TEST(SpatioraParameters, HostDisplaysShowTheDerivedNumbers) {
-    const DisplayCase cases[] = {
-        {kWidth, 0.5f, "50.00000"},     {kWidth, 1.0f, "200.0000"},
-        {kWidth, 0.0f, "0.000000"},     {kWidth, 0.25f, "12.50000"},
-        {kBaseFreq, 0.0f, "20.00000"},  {kBaseFreq, 0.5f, "265.0000"},
-        {kBaseFreq, 1.0f, "1000.000"},  {kBaseFreq, 0.25f, "81.25000"},
-        {kEmphasis, 0.25f, "0.250000"}, {kProcess, 1.0f, "1.000000"},
-        {kPhase, 0.5f, "0.500000"},     {kMode, 2.0f, "2.000000"},
-        {kMode, 1.0f, "1.000000"},
-    };
-    auto host = loadPlugin("Kiv_Spatiora");
-    ASSERT_TRUE(host);
-    for (const auto& c : cases) {
-        host->setParameter(c.index, c.value);
-        EXPECT_EQ(host->text(effGetParamDisplay, c.index), c.text)
-            << "parameter " << c.index << " at " << c.value;
-    }
-}
-
 TEST(SpatioraParameters, TheEditorReadsTheDerivedValues) {
     SpatioraEffect effect(testHostCallback);
     const float values[6] = {0.35f, 0.75f, 0.25f, 0.0f, 1.0f, 2.0f};
@@ -143,28 +105,6 @@ TEST(SpatioraPrograms, TheEditorShowsTheTabledTexts) {
         frequencyToString(effect.displayValue(kBaseFreq), text);
         EXPECT_STREQ(text, f.frequencyShown) << f.name;
     }
-}
-
-TEST(SpatioraPrograms, SpareProgramsReadInitAndTakeTheInitRule) {
-    auto host = loadPlugin("Kiv_Spatiora");
-    ASSERT_TRUE(host);
-    host->dispatch(effSetProgram, 0, 29);
-    EXPECT_EQ(host->text(effGetProgramName), "init");
-    host->dispatch(effSetProgramName, 0, 0, const_cast<char*>("Init"));
-    EXPECT_EQ(host->text(effGetProgramName), "Init 30");
-    EXPECT_EQ(host->text(effGetProgramNameIndexed, 29), "Init");
-}
-
-TEST(SpatioraPrograms, CopyProgramReachesTheLastRecordOnly) {
-    auto host = loadPlugin("Kiv_Spatiora");
-    ASSERT_TRUE(host);
-    host->dispatch(effSetProgram, 0, 8);
-    EXPECT_EQ(host->dispatch(effCopyProgram, 31), 1);
-    EXPECT_EQ(host->dispatch(effCopyProgram, 32), 0);
-    EXPECT_EQ(host->text(effGetProgramNameIndexed, 31), "room space 1");
-    host->dispatch(effSetProgram, 0, 31);
-    EXPECT_EQ(host->getParameter(kMode), 2.0f);
-    EXPECT_EQ(host->getParameter(kWidth), 1.0f);
 }
 
 TEST(SpatioraPrograms, SetProgramPassesEveryValueToTheEditorInIndexOrder) {

@@ -1,4 +1,4 @@
-// The editor value texts and caption tables, input by input.
+// The editor value texts and the caption rule, input by input.
 #include "frame/formatters.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +35,11 @@ std::string format(Formatter formatter, float value) {
 
 const float nan = std::numeric_limits<float>::quiet_NaN();
 const float inf = std::numeric_limits<float>::infinity();
+
+// A caption table of three words: the words of the plug-ins' own tables are checked with
+// their layouts.
+const char* const testWords[] = {"zero", "one", "two"};
+const CaptionTable testCaptions = captionTableOf(testWords);
 
 #define CASE(f, value, text) \
     FormatterCase {          \
@@ -87,26 +92,14 @@ const FormatterCase formatterCases[] = {
     CASE(frequencyToString, 22050.0f, "22.0kHz"),
     CASE(frequencyToString, 999999999.0f, "1000000.0kHz"),
     CASE(frequencyToString, nan, "0Hz"),
-    CASE(labelToString<spatioraCaptions>, 2.0f, "depth"),
-    CASE(labelToString<spatioraCaptions>, 2.9f, "depth"),
-    CASE(labelToString<spatioraCaptions>, -0.5f, "S"),
-    CASE(labelToString<spatioraCaptions>, -1.0f, ""),
-    CASE(labelToString<spatioraCaptions>, 5.0f, "width"),
-    CASE(labelToString<spatioraCaptions>, 6.0f, ""),
-    CASE(labelToString<spatioraCaptions>, nan, "S"),
-    CASE(labelToString<spatioraCaptions>, 1e30f, ""),
-    CASE(labelToString<lumaphaseCaptions>, 0.0f, "L"),
-    CASE(labelToString<lumaphaseCaptions>, 3.0f, "M"),
-    CASE(labelToString<lumaphaseCaptions>, 4.0f, "level"),
-    CASE(labelToString<lumaphaseCaptions>, 5.0f, ""),
-    CASE(labelToString<balvettaCaptions>, 2.0f, "L"),
-    CASE(labelToString<balvettaCaptions>, 6.0f, "balan"),
-    CASE(labelToString<balvettaCaptions>, 7.0f, "stabil"),
-    CASE(labelToString<balvettaCaptions>, 8.0f, "center"),
-    CASE(labelToString<balvettaCaptions>, 9.0f, ""),
-    CASE(labelToString<dualmiraCaptions>, 3.0f, "freq"),
-    CASE(labelToString<dualmiraCaptions>, 4.0f, "emph"),
-    CASE(labelToString<dualmiraCaptions>, 5.0f, ""),
+    CASE(labelToString<testCaptions>, 1.0f, "one"),
+    CASE(labelToString<testCaptions>, 1.9f, "one"),
+    CASE(labelToString<testCaptions>, -0.5f, "zero"),
+    CASE(labelToString<testCaptions>, -1.0f, ""),
+    CASE(labelToString<testCaptions>, 2.0f, "two"),
+    CASE(labelToString<testCaptions>, 3.0f, ""),
+    CASE(labelToString<testCaptions>, nan, "zero"),
+    CASE(labelToString<testCaptions>, 1e30f, ""),
 };
 
 class FormatterText : public testing::TestWithParam<FormatterCase> {};

@@ -17,7 +17,8 @@ struct PluginFacts {
     const char* uniqueID;
     VstInt32 numParams;
     VstInt32 numPrograms;
-    VstInt32 flags;  // without the editor flag
+    VstInt32 factoryPrograms;  // the first programs, with names of their own
+    VstInt32 flags;            // without the editor flag
     const char* effectName;
     const char* product;
 };
@@ -27,13 +28,13 @@ void PrintTo(const PluginFacts& facts, std::ostream* out) {
 }
 
 const PluginFacts allPlugins[] = {
-    {"Kiv_Balvetta", "KvBt", 9, 16, effFlagsHasVu | effFlagsCanReplacing, "Kiv Balvetta",
+    {"Kiv_Balvetta", "KvBt", 9, 16, 0, effFlagsHasVu | effFlagsCanReplacing, "Kiv Balvetta",
      "Simple Balvetta"},
-    {"Kiv_Spatiora", "KvSp", 6, 32, effFlagsHasVu | effFlagsCanMono | effFlagsCanReplacing,
+    {"Kiv_Spatiora", "KvSp", 6, 32, 29, effFlagsHasVu | effFlagsCanMono | effFlagsCanReplacing,
      "Kiv Spatiora", "Simple Spatiora"},
-    {"Kiv_Dualmira", "KvDm", 5, 32, effFlagsCanMono | effFlagsCanReplacing, "Mirvel",
+    {"Kiv_Dualmira", "KvDm", 5, 32, 24, effFlagsCanMono | effFlagsCanReplacing, "Mirvel",
      "Simple Stereo M-S Enhancer"},
-    {"Kiv_Lumaphase", "KvLm", 4, 16, effFlagsCanReplacing, "KivLumaphase",
+    {"Kiv_Lumaphase", "KvLm", 4, 16, 0, effFlagsCanReplacing, "KivLumaphase",
      "Simple Stereo Oscloscope plug-in"},
 };
 
@@ -177,6 +178,20 @@ TEST_P(PluginInterface, ProgramNamesFollowTheInitRule) {
     }
 }
 
+// The programs after the factory ones keep the record's initial name.
+TEST_P(PluginInterface, ProgramsAfterTheFactoryOnesAreCalledInit) {
+    const PluginFacts& facts = GetParam();
+    for (VstInt32 program = 0; program < facts.numPrograms; ++program) {
+        const std::string name = host->text(effGetProgramNameIndexed, program);
+        if (program < facts.factoryPrograms)
+            EXPECT_NE(name, "init") << program;
+        else
+            EXPECT_EQ(name, "init") << program;
+    }
+    host->dispatch(effSetProgram, 0, facts.numPrograms - 1);
+    EXPECT_EQ(programName(), "init");
+}
+
 TEST_P(PluginInterface, ProgramNameRequestsWriteOnlyTheirText) {
     setProgramName("a name well beyond twenty-three characters");
     for (VstInt32 opcode : {effGetProgramName, effGetProgramNameIndexed}) {
@@ -212,6 +227,7 @@ TEST_P(PluginInterface, CopyProgramCopiesValuesAndNameOverTheDestination) {
     setProgramName("copied");
     for (VstInt32 i = 0; i < facts.numParams; ++i) host->setParameter(i, 0.01f * (i + 3));
     EXPECT_EQ(host->dispatch(effCopyProgram, 5), 1);
+    EXPECT_EQ(host->dispatch(effCopyProgram, facts.numPrograms - 1), 1) << "the last record";
     EXPECT_EQ(host->dispatch(effCopyProgram, facts.numPrograms), 0);
     EXPECT_EQ(host->dispatch(effCopyProgram, -1), 0);
     EXPECT_EQ(host->dispatch(effGetProgram), 2) << "copying does not change the current program";

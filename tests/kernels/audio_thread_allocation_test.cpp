@@ -65,13 +65,18 @@ TEST(AudioThread, ProcessingAllocatesNothing) {
     }
 }
 
-// The counter sees what the plug-ins allocate, so a zero above means something.
+// The counter sees what a plug-in allocates, so a zero above means something: opening the
+// editor makes its frame and views inside the plug-in, and the host's dispatch allocates
+// nothing of its own.
 TEST(AudioThread, TheCounterSeesAPluginsAllocations) {
+    std::unique_ptr<PluginHost> host = loadPlugin("Kiv_Dualmira");
+    ASSERT_TRUE(host);
     allocations = 0;
     counting = true;
-    std::unique_ptr<PluginHost> host = loadPlugin("Kiv_Dualmira");
+    host->dispatch(effEditOpen);
     counting = false;
-    EXPECT_GT(allocations.load(), 0) << "creating an effect allocates it";
+    host->dispatch(effEditClose);
+    EXPECT_GT(allocations.load(), 0) << "the editor's frame and views";
 }
 
 }  // namespace

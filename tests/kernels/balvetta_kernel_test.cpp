@@ -1,4 +1,4 @@
-// The controller's vectorised matrix and bypass against the plain scalar loops: outputs bit
+// The controller's vectorised matrix and bypass against its scalar reference: outputs bit
 // for bit in every vector unit the processor has, for separate and in-place buffers, every
 // switch combination; the meters' lane sums against the running sums.
 #include "controller/balvetta_kernel.h"
@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "controller/balvetta_reference.h"
 #include "tests/kernels/simd_levels.h"
 
 namespace {
@@ -21,48 +22,6 @@ std::vector<float> noise(int frames, unsigned seed) {
     for (float& s : samples) s = value(random);
     for (int i = 0; i < frames; i += 17) samples[i] = i % 2 ? 1e-40f : 1e30f;  // extremes
     return samples;
-}
-
-struct Reference {
-    float sum = 0, difference = 0, left = 0, right = 0;
-    double exact[4] = {0, 0, 0, 0};
-    void add(int which, float& to, double magnitude) {
-        to = static_cast<float>(to + magnitude);
-        exact[which] += magnitude;
-    }
-};
-
-// The controller's loops frame by frame, as its design writes them.
-void referenceBlock(const BalvettaMatrix& m, bool bypass, const float* inL, const float* inR,
-                    float* outLeft, float* outRight, int frames, bool accumulate, Reference& r) {
-    for (int i = 0; i < frames; ++i) {
-        const float L = inL[i], R = inR[i];
-        float outL = L, outR = R;
-        if (!bypass) {
-            const float a = m.swap ? static_cast<float>(static_cast<double>(m.gainRight) * R)
-                                   : static_cast<float>(static_cast<double>(m.gainLeft) * L);
-            const float b = m.swap ? static_cast<float>(static_cast<double>(m.gainLeft) * L)
-                                   : static_cast<float>(static_cast<double>(m.gainRight) * R);
-            const float mid = static_cast<float>((static_cast<double>(a) + b) * 0.5);
-            const float side = static_cast<float>((static_cast<double>(a) - b) * m.width);
-            outL = static_cast<float>((mid + side * m.stabilityLeft * m.centerRight) *
-                                      m.balanceLeft * m.centerLeft);
-            outR = static_cast<float>((mid - side * m.stabilityRight * m.centerLeft) *
-                                      m.balanceRight * m.centerRight);
-        }
-        const double l = outL, rr = outR;
-        r.add(0, r.sum, std::fabs(l + rr));
-        r.add(1, r.difference, std::fabs(l - rr));
-        r.add(2, r.left, std::fabs(l));
-        r.add(3, r.right, std::fabs(rr));
-        if (accumulate) {
-            outLeft[i] += outL;
-            outRight[i] += outR;
-        } else {
-            outLeft[i] = outL;
-            outRight[i] = outR;
-        }
-    }
 }
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
@@ -103,9 +62,15 @@ TEST(BalvettaKernel, MatchesTheScalarLoopsBitForBit) {
                     std::vector<float> expectedL = noise(frames, 3), expectedR = noise(frames, 4);
                     if (inPlace) expectedL = inL, expectedR = inR;
                     std::vector<float> outL = expectedL, outR = expectedR;
-                    Reference reference;
-                    referenceBlock(m, bypass, inL.data(), inR.data(), expectedL.data(),
-                                   expectedR.data(), frames, accumulate, reference);
+                    std::vector<float> refInL = inL, refInR = inR;
+                    const StereoBlock expected{inPlace ? expectedL.data() : refInL.data(),
+                                               inPlace ? expectedR.data() : refInR.data(),
+                                               expectedL.data(), expectedR.data()};
+                    RunningSums<4> reference;
+                    if (bypass)
+                        balvettaReferenceBypass(expected, frames, accumulate, reference);
+                    else
+                        balvettaReference(expected, frames, accumulate, m, reference);
                     const StereoBlock io{inPlace ? outL.data() : inL.data(),
                                          inPlace ? outR.data() : inR.data(), outL.data(),
                                          outR.data()};

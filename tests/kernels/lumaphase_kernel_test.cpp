@@ -1,4 +1,4 @@
-// The analyser's vectorised loops against the plain frame-by-frame ones, in every vector
+// The analyser's vectorised loops against its scalar references, in every vector
 // unit the processor has: the pass-through bit for bit (separate and in-place buffers,
 // process and processReplacing), the peaks exactly, the lane sums within 1e-6 of the
 // sequential sum and the same in every unit, and the goniometer trace point for point,
@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "analyser/lumaphase_reference.h"
 #include "analyser/trace_capture.h"
 #include "tests/kernels/simd_levels.h"
 
@@ -66,14 +67,6 @@ std::vector<Signal> signals(int frames) {
     return all;
 }
 
-// A double rounded to float; from half way between the largest float and 2^128 on, an
-// infinity (a plain conversion of such a value is undefined).
-float toFloat(double value) {
-    constexpr double kOverflow = 0x1.ffffffp127;
-    if (std::fabs(value) >= kOverflow) return value > 0 ? kInfinity : -kInfinity;
-    return static_cast<float>(value);
-}
-
 bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -82,38 +75,10 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
     return std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
-// The frame-by-frame loop: the four peaks as floats, the four sums in double in frame
-// order, and the output.
-struct ReferenceLevels {
-    float peaks[4] = {0, 0, 0, 0};
-    double sums[4] = {0, 0, 0, 0};
-};
-
-void referencePass(const float* inL, const float* inR, float* outL, float* outR, int frames,
-                   bool accumulate, ReferenceLevels& r) {
-    for (int i = 0; i < frames; ++i) {
-        const float left = inL[i], right = inR[i];
-        const double l = left, rr = right;
-        const float magnitudes[] = {std::fabs(left), std::fabs(right), toFloat(std::fabs(l + rr)),
-                                    toFloat(std::fabs(l - rr))};
-        for (int s = 0; s < 4; ++s) {
-            if (magnitudes[s] > r.peaks[s]) r.peaks[s] = magnitudes[s];
-            r.sums[s] += magnitudes[s];
-        }
-        if (accumulate) {
-            outL[i] += left;
-            outR[i] += right;
-        } else {
-            outL[i] = left;
-            outR[i] = right;
-        }
-    }
-}
-
 // A lane sum against the sequential sum rounded to float: the same where that is not
 // finite, else within 1e-6 of it.
 void expectSum(float lanes, double sequential, const char* which) {
-    const float expected = toFloat(sequential);
+    const float expected = lumaphaseToFloat(sequential);
     if (!std::isfinite(expected)) {
         EXPECT_TRUE(sameBits(lanes, expected)) << which << ": " << lanes << " for " << expected;
         return;
@@ -138,9 +103,12 @@ TEST(LumaphaseKernel, PassesTheInputAndMeasuresItAsTheFrameLoopDoes) {
                     std::vector<float> outL = noise(frames, 7, 1.0f), outR = noise(frames, 8, 1.0f);
                     if (inPlace) outL = inL, outR = inR;
                     std::vector<float> wantL = outL, wantR = outR;
-                    ReferenceLevels reference;
-                    referencePass(inL.data(), inR.data(), wantL.data(), wantR.data(), frames,
-                                  accumulate, reference);
+                    std::vector<float> refInL = inL, refInR = inR;
+                    const StereoBlock expected{inPlace ? wantL.data() : refInL.data(),
+                                               inPlace ? wantR.data() : refInR.data(), wantL.data(),
+                                               wantR.data()};
+                    LumaphaseReferenceLevels reference;
+                    lumaphaseReference(expected, frames, accumulate, reference);
 
                     const StereoBlock block{inPlace ? outL.data() : inL.data(),
                                             inPlace ? outR.data() : inR.data(), outL.data(),
@@ -155,34 +123,13 @@ TEST(LumaphaseKernel, PassesTheInputAndMeasuresItAsTheFrameLoopDoes) {
                     for (int s = 0; s < 4; ++s) {
                         EXPECT_TRUE(sameBits(gotPeaks[s], reference.peaks[s]))
                             << names[s] << " peak " << gotPeaks[s] << " for " << reference.peaks[s];
-                        expectSum(gotSums[s], reference.sums[s], names[s]);
+                        expectSum(gotSums[s], reference.sums.exact[s], names[s]);
                     }
                     // The same lanes in every unit: the platforms show the same.
                     if (firstSums.empty()) firstSums = gotSums;
                     EXPECT_TRUE(sameBits(gotSums, firstSums)) << "sums differ between units";
                 }
             }
-}
-
-// The trace as the frame loop takes it: a countdown per frame, a point whenever it has
-// run out, written from index 127 down while there is room.
-void referenceTrace(TracePoint* points, const float* left, const float* right, int frames,
-                    float levelGain) {
-    const int step = traceStep(frames);
-    const double scale = traceScale(levelGain);
-    int countdown = step, index = kTracePoints - 1;
-    for (int i = 0; i < frames; ++i) {
-        if (countdown > 0) {
-            --countdown;
-            continue;
-        }
-        countdown = step;
-        if (index < 0) continue;
-        const double l = left[i], r = right[i];
-        points[index].set(traceCoordinate((r - l) * scale, kTraceLeft, kTraceRight),
-                          traceCoordinate(-(l + r) * scale, kTraceTop, kTraceBottom));
-        --index;
-    }
 }
 
 // Levels from the lowest zoom to the highest, and one beyond it.
@@ -203,7 +150,8 @@ TEST(LumaphaseKernel, TakesTheTraceAsTheFrameLoopDoes) {
                         want[i].set(1000 + i, -1000 - i);
                         got[i].set(1000 + i, -1000 - i);
                     }
-                    referenceTrace(want, signal.left.data(), signal.right.data(), frames, gain);
+                    lumaphaseReferenceTrace(want, signal.left.data(), signal.right.data(), frames,
+                                            gain);
                     const TraceLayout layout = traceLayoutFor(frames);
                     EXPECT_EQ(layout.frames, frames);
                     captureTrace(got, signal.left.data(), signal.right.data(), layout, gain);
@@ -232,7 +180,7 @@ TEST(LumaphaseKernel, TracePointsOnPixelAndPictureEdges) {
     for (SimdLevel level : simdLevelsToTest()) {
         const UsingSimdLevel using_(level);
         TracePoint want[kTracePoints], got[kTracePoints];
-        referenceTrace(want, left.data(), right.data(), frames, 1.0f);
+        lumaphaseReferenceTrace(want, left.data(), right.data(), frames, 1.0f);
         captureTrace(got, left.data(), right.data(), traceLayoutFor(frames), 1.0f);
         for (int i = 0; i < kTracePoints; ++i) {
             ASSERT_EQ(got[i].x(), want[i].x()) << simdLevelName(level) << ", point " << i;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "frame/simd_dispatch.h"
+#include "dsp/simd_dispatch.h"
 
 inline std::vector<SimdLevel> simdLevelsToTest() {
     std::vector<SimdLevel> levels{SimdLevel::kBase};

@@ -1,4 +1,4 @@
-// The enhancer's and the M-S plug-in's vectorised loops against the plain scalar loops:
+// The enhancer's and the M-S plug-in's vectorised loops against their scalar references:
 // outputs, delay lines, positions and pre-emphasis memory bit for bit, in every vector
 // unit the processor has, for separate and in-place buffers, across line wraps and for
 // delay distances that force each order of writing and reading the line.
@@ -8,11 +8,12 @@
 #include <random>
 #include <vector>
 
-#include "enhancer/spatiora_kernels.h"
-#include "frame/simd_dispatch.h"
+#include "dsp/simd_dispatch.h"
+#include "enhancer/spatiora_kernel.h"
+#include "enhancer/spatiora_reference.h"
 #include "msstereo/dualmira_kernel.h"
+#include "msstereo/dualmira_reference.h"
 #include "tests/kernels/simd_levels.h"
-#include "tests/kernels/widener_reference.h"
 
 namespace {
 
@@ -51,6 +52,14 @@ const LineCase lineCases[] = {
 
 const int blockSizes[] = {1, 7, 32, 100, 512, 4096};
 
+enum class WidenerLoop { kBypass, kWidenedMidSide, kDelayedMono, kDelayedSide, kMonoToStereo };
+
+struct WidenerSettings {
+    float k = 1.0f, w = 0.0f;
+    bool inverted = false;
+    double e = 0.0, sign = 1.0, monoGain = 0.0;
+};
+
 const WidenerLoop loops[] = {WidenerLoop::kBypass, WidenerLoop::kWidenedMidSide,
                              WidenerLoop::kDelayedMono, WidenerLoop::kDelayedSide,
                              WidenerLoop::kMonoToStereo};
@@ -83,6 +92,25 @@ void runKernel(WidenerLoop loop, const WidenerSettings& s, const StereoBlock& bl
     }
 }
 
+void runReference(WidenerLoop loop, const WidenerSettings& s, const StereoBlock& block, int frames,
+                  bool accumulate, DelayBlock& delay, RunningSums<2>& sums) {
+    switch (loop) {
+        case WidenerLoop::kBypass:
+            return spatioraReferenceBypass(block, frames, accumulate, sums);
+        case WidenerLoop::kWidenedMidSide:
+            return spatioraReferenceWidenedMidSide(block, frames, accumulate, delay, s.k, s.w,
+                                                   s.inverted, sums);
+        case WidenerLoop::kDelayedMono:
+            return spatioraReferenceDelayedMono(block, frames, accumulate, delay, s.e, s.sign, s.w,
+                                                sums);
+        case WidenerLoop::kDelayedSide:
+            return spatioraReferenceDelayedSide(block, frames, accumulate, delay, s.e, s.sign, s.w,
+                                                sums);
+        case WidenerLoop::kMonoToStereo:
+            return dualmiraReference(block, frames, accumulate, delay, s.e, s.monoGain, sums);
+    }
+}
+
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
@@ -90,12 +118,12 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
 // The lane sums against the running sums: within 1e-6 of the float running sum for blocks
 // of up to 512 frames; beyond that the float running sum itself drifts from the exact sum
 // by about that much, so longer blocks are held to the running sum taken in double.
-void checkSums(const MagnitudeSums& sums, const ReferenceLine& reference, int frames) {
-    EXPECT_NEAR(sums.sum, reference.exactSum, 1e-12 * reference.exactSum);
-    EXPECT_NEAR(sums.difference, reference.exactDifference, 1e-12 * reference.exactDifference);
+void checkSums(const MagnitudeSums& sums, const RunningSums<2>& reference, int frames) {
+    EXPECT_NEAR(sums.sum, reference.exact[0], 1e-12 * reference.exact[0]);
+    EXPECT_NEAR(sums.difference, reference.exact[1], 1e-12 * reference.exact[1]);
     if (frames > 512) return;
-    EXPECT_NEAR(sums.sum, reference.sum, 1e-6 * reference.sum);
-    EXPECT_NEAR(sums.difference, reference.difference, 1e-6 * reference.difference);
+    EXPECT_NEAR(sums.sum, reference.running[0], 1e-6 * reference.running[0]);
+    EXPECT_NEAR(sums.difference, reference.running[1], 1e-6 * reference.running[1]);
 }
 
 // Three blocks in a row, so that positions and memory carry from block to block.
@@ -103,12 +131,12 @@ void checkCase(WidenerLoop loop, const LineCase& c, int frames, bool accumulate,
                bool special) {
     const WidenerSettings s = settingsFor(loop);
     const int length = c.mask + 1;
-    ReferenceLine reference{noise(length, 3, false), noise(length, 4, false), c.write,
-                            (c.write - c.distance) & c.mask, c.mask};
-    std::vector<float> lineLeft = reference.left, lineRight = reference.right;
-    DelayBlock delay{lineLeft.data(), lineRight.data(), reference.write,
-                     reference.read,  c.mask,           0.25f};
-    reference.lastDelayed = 0.25f;
+    std::vector<float> referenceLeft = noise(length, 3, false);
+    std::vector<float> referenceRight = noise(length, 4, false);
+    std::vector<float> lineLeft = referenceLeft, lineRight = referenceRight;
+    const int read = (c.write - c.distance) & c.mask;
+    DelayBlock reference{referenceLeft.data(), referenceRight.data(), c.write, read, c.mask, 0.25f};
+    DelayBlock delay{lineLeft.data(), lineRight.data(), c.write, read, c.mask, 0.25f};
     for (int block = 0; block < 3; ++block) {
         const std::vector<float> inL = noise(frames, 10 + block, special);
         const std::vector<float> inR = noise(frames, 20 + block, special);
@@ -118,10 +146,11 @@ void checkCase(WidenerLoop loop, const LineCase& c, int frames, bool accumulate,
         std::vector<float> outL = inPlace ? inL : expectedL, outR = inPlace ? inR : expectedR;
         if (inPlace) expectedL = inL, expectedR = inR;
         std::vector<float> refInL = inL, refInR = inR;
-        reference.sum = reference.difference = 0.0f;
-        reference.exactSum = reference.exactDifference = 0.0;
-        referenceBlock(loop, s, refInL.data(), refInR.data(), expectedL.data(), expectedR.data(),
-                       frames, accumulate, reference);
+        RunningSums<2> referenceSums;
+        const StereoBlock expected{inPlace ? expectedL.data() : refInL.data(),
+                                   inPlace ? expectedR.data() : refInR.data(), expectedL.data(),
+                                   expectedR.data()};
+        runReference(loop, s, expected, frames, accumulate, reference, referenceSums);
 
         const StereoBlock io{inPlace ? outL.data() : inL.data(), inPlace ? outR.data() : inR.data(),
                              outL.data(), outR.data()};
@@ -130,16 +159,16 @@ void checkCase(WidenerLoop loop, const LineCase& c, int frames, bool accumulate,
 
         ASSERT_TRUE(sameBits(outL, expectedL)) << "left, block " << block;
         ASSERT_TRUE(sameBits(outR, expectedR)) << "right, block " << block;
-        ASSERT_TRUE(sameBits(lineLeft, reference.left)) << "line, block " << block;
+        ASSERT_TRUE(sameBits(lineLeft, referenceLeft)) << "line, block " << block;
         if (loop == WidenerLoop::kWidenedMidSide) {
-            ASSERT_TRUE(sameBits(lineRight, reference.right)) << "second line, block " << block;
+            ASSERT_TRUE(sameBits(lineRight, referenceRight)) << "second line, block " << block;
         }
         if (loop != WidenerLoop::kBypass) {
             ASSERT_EQ(delay.write, reference.write);
             ASSERT_EQ(delay.read, reference.read);
             ASSERT_EQ(std::memcmp(&delay.lastDelayed, &reference.lastDelayed, sizeof(float)), 0);
         }
-        if (!special) checkSums(sums, reference, frames);
+        if (!special) checkSums(sums, referenceSums, frames);
     }
 }
 

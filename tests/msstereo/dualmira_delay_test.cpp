@@ -1,5 +1,5 @@
 // The M-S plug-in's delay: its distance from the base frequency, a line that follows the
-// host's sample rate at every suspend, and its limits for any parameter value or rate.
+// host's sample rate, and its limits for any parameter value or rate.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,8 +14,8 @@ namespace {
 const float inf = std::numeric_limits<float>::infinity();
 const float nan = std::numeric_limits<float>::quiet_NaN();
 
-// A host announces the rate while the effect is suspended; the effect takes it up at its
-// next suspend.
+// A host announces the rate while the effect runs; the effect takes it up at the next
+// suspend.
 void changeRate(DualmiraEffect& effect, float rate) {
     effect.dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
     effect.dispatcher(effSetSampleRate, 0, 0, nullptr, rate);
@@ -108,24 +108,36 @@ TEST(DualmiraDelay, TheDistanceFollowsTheRateOnceTheBaseFrequencyIsSet) {
     }
 }
 
-TEST(DualmiraDelay, ALowerRateWrapsTheDistanceUntilTheBaseFrequencyIsSetAgain) {
-    DualmiraEffect effect(testHostCallback);
-    effect.setParameter(kBaseFreq, 0.0f);  // 2047 samples
-    changeRate(effect, 32000.0f);
-    const auto state = effect.delayState();
-    EXPECT_EQ(state.mask, 1023);
-    EXPECT_EQ((state.write - state.read) & state.mask, 2047 % 1024);
-    effect.setParameter(kBaseFreq, 0.5f);
-    EXPECT_EQ(effect.delayState().write, 120) << "32000 / 265";
-}
-
-TEST(DualmiraDelay, ARateChangeTakesEffectWithTheNextBaseFrequency) {
-    DualmiraEffect effect(testHostCallback);
-    effect.setParameter(kBaseFreq, 0.5f);
-    changeRate(effect, 96000.0f);
-    EXPECT_EQ(effect.delayState().write, 166) << "kept until set again";
-    effect.setParameter(kBaseFreq, 0.5f);
-    EXPECT_EQ(effect.delayState().write, 362) << "96000 / 265";
+// A suspend that finds a new rate gives the base frequency set earlier its distance at
+// that rate; one that finds the same rate leaves the distance alone.
+TEST(DualmiraDelay, ARateChangeAtSuspendGivesTheBaseFrequencyItsDistanceAtTheNewRate) {
+    struct Case {
+        float baseFreq;
+        float rate;
+        VstInt32 mask;
+        VstInt32 distance;
+    };
+    const Case cases[] = {
+        {0.5f, 96000.0f, 4095, 362},   // 96000 / 265
+        {0.5f, 32000.0f, 1023, 120},   // 32000 / 265
+        {0.0f, 32000.0f, 1023, 1023},  // 1600 does not fit the shorter line
+        {0.0f, 88200.0f, 4095, 4095},  // 4410 does not fit either
+        {0.25f, 48000.0f, 2047, 590},  // 48000 / 81.25
+        {0.5f, 44100.0f, 2047, 166},   // the same rate
+    };
+    for (const auto& c : cases) {
+        DualmiraEffect effect(testHostCallback);
+        effect.setParameter(kBaseFreq, c.baseFreq);
+        StereoBuffer in = testSignal(700), out(700);
+        effect.processReplacing(in.channels(), out.channels(), 700);  // moves the positions on
+        changeRate(effect, c.rate);
+        const auto state = effect.delayState();
+        EXPECT_EQ(state.mask, c.mask) << c.rate << " Hz";
+        EXPECT_EQ(state.read, c.rate == 44100.0f ? 700 : 0) << c.rate << " Hz";
+        EXPECT_EQ((state.write - state.read) & state.mask, c.distance) << c.rate << " Hz";
+        effect.setParameter(kBaseFreq, c.baseFreq);
+        EXPECT_EQ(effect.delayState().write, c.distance) << "set again at " << c.rate << " Hz";
+    }
 }
 
 TEST(DualmiraDelay, AnyParameterValueKeepsThePositionsOnTheLine) {
@@ -160,6 +172,85 @@ TEST(DualmiraDelay, SuspendThenResumeStartsTheDelayedPartFromSilence) {
     fresh->processReplacing(in.channels(), fromNew.channels(), static_cast<VstInt32>(frames));
     EXPECT_EQ(afterSuspend.left, fromNew.left);
     EXPECT_EQ(afterSuspend.right, fromNew.right);
+}
+
+// How hosts bring a saved project to the session's rate before they play it: "mix 1",
+// with its parameters restored before or after the rate is announced.
+void rateAfterTheProgram(PluginHost& host, float rate) {
+    // A render start: the project loaded at 44.1 kHz, then suspend, the rate, resume.
+    host.dispatch(effSetBlockSize, 0, 512);
+    host.dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    host.resume();
+    host.dispatch(effSetProgram, 0, 1);
+    host.suspend();
+    host.dispatch(effSetSampleRate, 0, 0, nullptr, rate);
+    host.resume();
+}
+
+void rateBeforeTheProgram(PluginHost& host, float rate) {
+    host.dispatch(effSetSampleRate, 0, 0, nullptr, rate);
+    host.dispatch(effSetBlockSize, 0, 512);
+    host.suspend();
+    host.dispatch(effSetProgram, 0, 1);
+    host.resume();
+}
+
+void rateAnnouncedWithoutASuspend(PluginHost& host, float rate) {
+    host.dispatch(effSetProgram, 0, 1);
+    host.dispatch(effSetSampleRate, 0, 0, nullptr, rate);
+    host.dispatch(effSetBlockSize, 0, 512);
+    host.resume();
+}
+
+void parametersAfterARateChangeAtSuspend(PluginHost& host, float rate) {
+    host.start(44100.0f, 512);
+    host.dispatch(effSetProgram, 0, 1);
+    host.dispatch(effSetSampleRate, 0, 0, nullptr, rate);  // announced while running
+    host.suspend();
+    host.resume();
+}
+
+// What the host then hears: six blocks of 512 frames.
+StereoBuffer playedAfter(void (*calls)(PluginHost&, float), float rate) {
+    StereoBuffer in = testSignal(3072, 5), out(3072);
+    auto host = loadPlugin("Kiv_Dualmira");
+    if (!host) return out;
+    calls(*host, rate);
+    for (size_t start = 0; start < 3072; start += 512) {
+        float* inputs[] = {in.left.data() + start, in.right.data() + start};
+        float* outputs[] = {out.left.data() + start, out.right.data() + start};
+        host->processReplacing(inputs, outputs, 512);
+    }
+    return out;
+}
+
+// The same project at the same rate sounds the same whatever order the host calls in: the
+// delay is one period of the base frequency at the rate the host plays at.
+TEST(DualmiraDelay, TheCallOrderOfAHostDoesNotChangeTheSound) {
+    const std::pair<const char*, void (*)(PluginHost&, float)> orders[] = {
+        {"rate after the program", rateAfterTheProgram},
+        {"rate announced without a suspend", rateAnnouncedWithoutASuspend},
+        {"rate changed while running, taken at suspend", parametersAfterARateChangeAtSuspend},
+    };
+    for (float rate : {48000.0f, 96000.0f}) {
+        // The rate first, as kivhost and Ardour call: the program's distance at that rate,
+        // as the loop written out plays it.
+        const StereoBuffer reference = playedAfter(rateBeforeTheProgram, rate);
+        DualmiraModel model(static_cast<int>(rate));
+        const float mix1[5] = {0.75f, 0.25f, 0.25f, 1.0f, 0.0f};
+        for (int i = 0; i < 5; ++i) model.set(i, mix1[i]);
+        StereoBuffer in = testSignal(3072, 5), expected(3072);
+        for (int start = 0; start < 3072; start += 512)
+            model.run(in.left.data() + start, in.right.data() + start, expected.left.data() + start,
+                      expected.right.data() + start, 512);
+        ASSERT_EQ(reference.left, expected.left) << rate << " Hz";
+        ASSERT_EQ(reference.right, expected.right) << rate << " Hz";
+        for (const auto& order : orders) {
+            const StereoBuffer heard = playedAfter(order.second, rate);
+            EXPECT_EQ(heard.left, reference.left) << order.first << ", " << rate << " Hz";
+            EXPECT_EQ(heard.right, reference.right) << order.first << ", " << rate << " Hz";
+        }
+    }
 }
 
 // Bit for bit at another rate: the line's length and the distance follow it.

@@ -1,5 +1,6 @@
-// The M-S plug-in as its design writes it out: every named value a float, each step
-// computed in double in the order written and rounded once. Tests run it beside the plug-in.
+// A model of the M-S plug-in: its coefficients, delay positions, loop and meter computed
+// from the parameters, every named value a float, each step in double in the order
+// written and rounded once. Tests run it beside the plug-in.
 #pragma once
 
 #include <cmath>

@@ -15,41 +15,6 @@ float expectedBaseFrequency(float value) {
     return static_cast<float>(a * a * 980 + 20);
 }
 
-TEST(DualmiraParameters, NamesAndLabelsAreWrittenInFull) {
-    const std::pair<const char*, const char*> expected[5] = {
-        {"width", "    dB   "},   {"baseFreq", "    Hz   "}, {"emphasis", "         "},
-        {"process", "         "}, {"phase", "         "},
-    };
-    auto host = loadPlugin("Kiv_Dualmira");
-    ASSERT_TRUE(host);
-    for (VstInt32 i = 0; i < 5; ++i) {
-        EXPECT_EQ(host->text(effGetParamName, i), expected[i].first);
-        EXPECT_EQ(host->text(effGetParamLabel, i), expected[i].second);
-    }
-}
-
-TEST(DualmiraParameters, HostDisplaysShowTheDerivedNumbers) {
-    struct DisplayCase {
-        VstInt32 index;
-        float value;
-        const char* text;
-    };
-    const DisplayCase cases[] = {
-        {kWidth, 0.5f, "50.00000"},     {kWidth, 1.0f, "200.0000"},
-        {kWidth, 0.0f, "0.000000"},     {kBaseFreq, 0.0f, "20.00000"},
-        {kBaseFreq, 0.5f, "265.0000"},  {kBaseFreq, 1.0f, "1000.000"},
-        {kEmphasis, 0.25f, "0.250000"}, {kProcess, 0.0f, "0.000000"},
-        {kPhase, 1.0f, "1.000000"},
-    };
-    auto host = loadPlugin("Kiv_Dualmira");
-    ASSERT_TRUE(host);
-    for (const auto& c : cases) {
-        host->setParameter(c.index, c.value);
-        EXPECT_EQ(host->text(effGetParamDisplay, c.index), c.text)
-            << "parameter " << c.index << " at " << c.value;
-    }
-}
-
 TEST(DualmiraParameters, TheEditorReadsTheDerivedValues) {
     DualmiraEffect effect(testHostCallback);
     const float values[5] = {0.65f, 0.18f, 0.37f, 1.0f, 0.0f};
@@ -145,27 +110,6 @@ TEST(DualmiraPrograms, TheEditorShowsTheTabledTexts) {
         frequencyToString(effect.displayValue(kBaseFreq), text);
         EXPECT_STREQ(text, f.frequencyShown) << f.name;
     }
-}
-
-TEST(DualmiraPrograms, SpareProgramsReadInitAndTakeTheInitRule) {
-    auto host = loadPlugin("Kiv_Dualmira");
-    ASSERT_TRUE(host);
-    host->dispatch(effSetProgram, 0, 24);
-    EXPECT_EQ(host->text(effGetProgramName), "init");
-    host->dispatch(effSetProgramName, 0, 0, const_cast<char*>("Init"));
-    EXPECT_EQ(host->text(effGetProgramName), "Init 25");
-    EXPECT_EQ(host->text(effGetProgramNameIndexed, 24), "Init");
-}
-
-TEST(DualmiraPrograms, CopyProgramReachesTheLastRecordOnly) {
-    auto host = loadPlugin("Kiv_Dualmira");
-    ASSERT_TRUE(host);
-    host->dispatch(effSetProgram, 0, 23);
-    EXPECT_EQ(host->dispatch(effCopyProgram, 31), 1);
-    EXPECT_EQ(host->dispatch(effCopyProgram, 32), 0);
-    EXPECT_EQ(host->text(effGetProgramNameIndexed, 31), "over heads 2");
-    host->dispatch(effSetProgram, 0, 31);
-    EXPECT_EQ(host->getParameter(kWidth), 0.9f);
 }
 
 TEST(DualmiraPrograms, SetProgramPassesEveryValueToTheEditorInIndexOrder) {

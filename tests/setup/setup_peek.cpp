@@ -1,10 +1,13 @@
 // A small Windows program the GUI tests run beside the setup under Wine to read back what a
-// person sees on a page (the page found by its title among the dialogs):
+// person sees on a page (the page found by its title among the dialogs, message boxes
+// included):
 //   setup_peek text TITLE ID      the control's text (ID 0: the title itself)
 //   setup_peek enabled TITLE ID   1 or 0
 //   setup_peek checked TITLE ID   1 or 0
 //   setup_peek centre TITLE ID    the control's centre on the screen, "x y"
-// Exits with 1 when no such page or control is open.
+// ID 0 is the page itself, ID -1 the window that owns it (for a page the setup's picture
+// window, for a message box the page it belongs to). Exits with 1 when no such page or
+// control is open.
 #include <windows.h>
 
 #include <cstdio>
@@ -16,7 +19,7 @@ int main(int argc, char** argv) {
     HWND page = FindWindowA("#32770", argv[2]);
     if (!page) return 1;
     const int id = std::atoi(argv[3]);
-    HWND control = id == 0 ? page : GetDlgItem(page, id);
+    HWND control = id == 0 ? page : id == -1 ? GetWindow(page, GW_OWNER) : GetDlgItem(page, id);
     if (!control) return 1;
     if (std::strcmp(argv[1], "text") == 0) {
         // WM_GETTEXT reaches the control itself; GetWindowText would give a window of

@@ -1,8 +1,8 @@
 // KivQuarteloInstall.exe of dist/win32 (and of dist/win64 the whole way through) driven as
 // a person would, under Wine on a virtual screen (Xvfb): xdotool clicks the controls and
 // presses the keys; setup_peek.exe, run beside it, reads back the pages' titles, control
-// texts and states. Every case runs the setup from its start and installs into a folder of
-// the test's own Wine prefix.
+// texts and states. Every case runs the setup from its start, in the prefix's C:\ as its
+// current folder, and installs into a folder of the test's own Wine prefix.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -44,10 +44,12 @@ const char* const kDefaultFolder = "C:\\Program Files\\Steinberg\\Cubase VST\\Vs
 constexpr int kNext = 1, kExit = 2, kFolderEdit = 1002, kAgree = 1003, kDisagree = 1004,
               kLicenceEdit = 1005, kCopyPath = 1007, kBrowse = 1011;
 constexpr int kMessageText = 0xffff, kMessageOk = 1;  // a message box's text and button
+constexpr int kOwner = -1;  // for setup_peek: the window that owns a page or a message box
 
-pid_t spawn(const std::vector<std::string>& arguments) {
+pid_t spawn(const std::vector<std::string>& arguments, const std::string& folder) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
@@ -109,7 +111,7 @@ using Clock = std::chrono::steady_clock;
 class Wizard {
   public:
     explicit Wizard(const std::string& platform = "win32")
-        : process(spawn({KIV_WINE, setupProgram(platform)})) {}
+        : process(spawn({KIV_WINE, setupProgram(platform)}, KIV_WINE_PREFIX "/drive_c")) {}
     ~Wizard() {
         if (process > 0 && !ended) {
             kill(process, SIGKILL);
@@ -119,8 +121,14 @@ class Wizard {
 
     // What setup_peek reads, or nothing when the page or control is not open.
     bool peek(const char* what, const std::string& page, int id, std::string& answer) const {
-        const CommandResult result =
-            runCommand({KIV_WINE, KIV_SETUP_PEEK, what, page, std::to_string(id)});
+        // Only a control's text can be empty: any other empty answer is a run that Wine
+        // ended before it began, and is asked again.
+        const bool answers = std::strcmp(what, "text") != 0 || id == 0;
+        CommandResult result{-1, "", ""};
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            result = runCommand({KIV_WINE, KIV_SETUP_PEEK, what, page, std::to_string(id)});
+            if (!(answers && result.exitCode == 0 && result.out.empty())) break;
+        }
         answer = result.out;
         return result.exitCode == 0;
     }
@@ -141,6 +149,16 @@ class Wizard {
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 return true;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    // Waits until setup_peek reads that answer; false if it does not within the time.
+    bool waitUntilReads(const char* what, const std::string& page, int id,
+                        const std::string& expected, int seconds = 10) const {
+        for (const auto end = Clock::now() + std::chrono::seconds(seconds); Clock::now() < end;) {
+            std::string answer;
+            if (peek(what, page, id, answer) && answer == expected) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return false;
@@ -271,19 +289,22 @@ TEST_P(SetupWizardOn, TheWholeWayThroughWritesTheFourFilesAsBuilt) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, SetupWizardOn, testing::Values("win32", "win64"));
 
-// With or without a trailing backslash the copying page shows the same four paths; Enter
-// and Escape on it do not cut the copy short; a second install replaces what is there.
-TEST(SetupWizard, TrailingBackslashKeysWhileCopyingAndAReinstall) {
-    for (const char* ending : {"", "\\"}) {
-        SCOPED_TRACE(std::string("typed with ending '") + ending + "'");
+// With or without a trailing backslash, or relative to the current folder, the folder gives
+// the same four full paths on the copying page, and the files land there; Enter and Escape
+// on the page do not cut the copy short; a second install replaces what is there.
+TEST(SetupWizard, FolderFormsKeysWhileCopyingAndAReinstall) {
+    for (const char* typed : {"C:\\kiv-paths", "C:\\kiv-paths\\", "kiv-paths"}) {
+        SCOPED_TRACE(std::string("typed '") + typed + "'");
         Target target("kiv-paths");
         fs::create_directories(target.unix);
         for (const char* name : kFiles) std::ofstream(target.file(name)) << "an older file";
         Wizard wizard;
         wizard.throughLicence();
-        wizard.typeInto("VST plug-ins directory", kFolderEdit, target.windows + ending);
+        wizard.typeInto("VST plug-ins directory", kFolderEdit, typed);
         wizard.click("VST plug-ins directory", kNext);
-        ASSERT_TRUE(wizard.waitFor("Now copying"));
+        // Without waitFor's pause for the page to set itself up: the keys must come while
+        // the page copies, which takes about 2.1 s.
+        ASSERT_TRUE(wizard.waitUntilReads("text", "Now copying", 0, "Now copying", 20));
         std::set<std::string> shown;
         bool keysPressed = false;
         for (const auto end = Clock::now() + std::chrono::seconds(20);
@@ -337,40 +358,62 @@ TEST(SetupWizard, ExitOnTheFirstThreePagesWritesNothing) {
 }
 
 // A folder that does not exist is refused and not created; so is one whose paths would not
-// fit; the page stays with the typed text. Browse cancelled shows the stored folder again.
+// fit, the full path of a relative one included; the page stays with the typed text. The
+// message box belongs to the page: it blocks the page (a second Next stacks no second box),
+// and once it is closed the page is modal again over the picture window, which stays
+// disabled. Browse cancelled keeps what was typed.
 TEST(SetupWizard, RefusedFoldersAndACancelledBrowse) {
+    const std::string page = "VST plug-ins directory";
     Target missing("kiv-missing");
     // It exists, but its files' paths would not fit.
     Target tooLongFolder(std::string(240, 'x'));
     fs::create_directories(tooLongFolder.unix);
-    const std::string tooLong = tooLongFolder.windows;
+    // Relative: its files' paths would fit as typed, but not from the current folder C:\.
+    const std::string relative(235, 'y');
+    Target tooLongInFull(relative);
+    fs::create_directories(tooLongInFull.unix);
     Wizard wizard;
     wizard.throughLicence();
-    for (const std::string& folder : {missing.windows, tooLong}) {
+    EXPECT_EQ(wizard.read("enabled", page, kOwner), "0");
+    for (const std::string& folder : {missing.windows, tooLongFolder.windows, relative}) {
         SCOPED_TRACE(folder);
-        wizard.typeInto("VST plug-ins directory", kFolderEdit, folder);
-        wizard.click("VST plug-ins directory", kNext);
+        wizard.typeInto(page, kFolderEdit, folder);
+        wizard.click(page, kNext);
         ASSERT_TRUE(wizard.waitFor("Error"));
         EXPECT_EQ(wizard.read("text", "Error", kMessageText), "Invalid path");
+        EXPECT_EQ(wizard.read("text", "Error", kOwner), page);
+        EXPECT_EQ(wizard.read("enabled", page, 0), "0");
+        wizard.click(page, kNext);
         wizard.click("Error", kMessageOk);
-        EXPECT_TRUE(wizard.waitUntilClosed("Error"));
-        EXPECT_TRUE(wizard.isOpen("VST plug-ins directory"));
-        EXPECT_EQ(wizard.read("text", "VST plug-ins directory", kFolderEdit), folder);
+        ASSERT_TRUE(wizard.waitUntilClosed("Error")) << "a second box";
+        EXPECT_TRUE(wizard.isOpen(page));
+        EXPECT_EQ(wizard.read("enabled", page, 0), "1");
+        EXPECT_EQ(wizard.read("enabled", page, kOwner), "0");
+        EXPECT_EQ(wizard.read("text", page, kFolderEdit), folder);
     }
     EXPECT_FALSE(fs::exists(missing.unix));
 
-    // The last folder that Next read is the stored one.
-    wizard.typeInto("VST plug-ins directory", kFolderEdit, "C:\\typed-over");
-    wizard.click("VST plug-ins directory", kBrowse);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    wizard.key("Escape");
-    EXPECT_EQ(wizard.read("text", "VST plug-ins directory", kFolderEdit), tooLong);
-    wizard.click("VST plug-ins directory", kExit);
+    // The picker is modal: the page is disabled while it is open. Escape is pressed again
+    // only while the picker stays open, so that no Escape reaches the page (as Exit).
+    wizard.typeInto(page, kFolderEdit, "C:\\typed-over");
+    wizard.click(page, kBrowse);
+    ASSERT_TRUE(wizard.waitUntilReads("enabled", page, 0, "0"));
+    bool pickerClosed = false;
+    for (int attempt = 0; attempt < 3 && !pickerClosed; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        wizard.key("Escape");
+        pickerClosed = wizard.waitUntilReads("enabled", page, 0, "1", 5);
+    }
+    ASSERT_TRUE(pickerClosed);
+    EXPECT_EQ(wizard.read("text", page, kFolderEdit), "C:\\typed-over");
+    wizard.click(page, kExit);
     EXPECT_EQ(wizard.waitForEnd(), 0);
 }
 
 // A file that cannot be created ends the setup with a message naming it, without the
-// finished page; the files before it are written, those after it are not.
+// finished page, and with a non-zero exit code; the files before it are written, those
+// after it are not. The message box belongs to the copying page, over the picture window,
+// which stays disabled.
 TEST(SetupWizard, AFileThatCannotBeWrittenEndsTheSetupWithAMessage) {
     Target target("kiv-blocked");
     fs::create_directories(target.unix + "/Kiv_Balvetta.dll");  // a folder in its place
@@ -382,8 +425,10 @@ TEST(SetupWizard, AFileThatCannotBeWrittenEndsTheSetupWithAMessage) {
     EXPECT_FALSE(wizard.isOpen("Congratulations!"));
     const std::string message = wizard.read("text", "Error", kMessageText);
     EXPECT_NE(message.find(target.windows + "\\Kiv_Balvetta.dll"), std::string::npos) << message;
+    EXPECT_EQ(wizard.read("text", "Error", kOwner), "Now copying");
+    EXPECT_EQ(wizard.read("enabled", "Now copying", kOwner), "0");
     wizard.click("Error", kMessageOk);
-    EXPECT_EQ(wizard.waitForEnd(), 0);
+    EXPECT_EQ(wizard.waitForEnd(), 1);
     EXPECT_TRUE(readBytes(target.file("Kiv_Spatiora.dll")) ==
                 readBytes(kDist + "/Kiv_Spatiora.dll"));
     EXPECT_FALSE(fs::exists(target.file("Kiv_Lumaphase.dll")));

@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -92,13 +93,14 @@ class Clips {
   public:
     Clips() {
         write("stereo.wav", 44100, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 24000, 1.0f);
-        // Beyond full scale in places, where the integer formats wrap as libsndfile does.
+        // Beyond full scale in places, where the integer formats are clipped.
         write("loud.wav", 48000, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 9000, 2.5f);
         write("mono16.wav", 48000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 15000, 1.0f);
         write("stereo24.wav", 96000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 20000, 1.0f);
         write("stereo32.wav", 22050, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_32, 7000, 1.0f);
         write("stereo64.wav", 44100, 2, SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 7000, 1.0f);
         write("mono8.wav", 8000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 5000, 1.0f);
+        writeTwelveBit("mono12.wav", 6000);
     }
     std::string path(const std::string& name) const { return folder.path(name); }
 
@@ -119,6 +121,26 @@ class Clips {
         ASSERT_TRUE(file) << sf_strerror(nullptr);
         sf_writef_float(file, samples.data(), static_cast<sf_count_t>(frames));
         sf_close(file);
+    }
+    // 12-bit samples in 16-bit containers, as WAV files hold them: the high bits.
+    void writeTwelveBit(const std::string& name, size_t frames) {
+        const StereoBuffer signal = testSignal(frames, 12);
+        std::ofstream file(path(name), std::ios::binary);
+        auto word = [&](uint32_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i) file.put(static_cast<char>((value >> (8 * i)) & 0xff));
+        };
+        const auto dataBytes = static_cast<uint32_t>(2 * frames);
+        file.write("RIFF", 4);
+        word(36 + dataBytes, 4);
+        file.write("WAVEfmt ", 8);
+        word(16, 4), word(1, 2), word(1, 2), word(32000, 4), word(64000, 4), word(2, 2);
+        word(12, 2);
+        file.write("data", 4);
+        word(dataBytes, 4);
+        for (size_t i = 0; i < frames; ++i) {
+            const auto sample = static_cast<int16_t>(std::lround(signal.left[i] * 2047.0f) * 16);
+            word(static_cast<uint16_t>(sample), 2);
+        }
     }
     TemporaryFolder folder;
 };
@@ -172,8 +194,14 @@ const ProcessCase processCases[] = {
     {"Spatiora settings on mono 8 bit",
      "Kiv_Spatiora",
      "mono8.wav",
-     {"--set", "0=0.7", "--set", "1=2", "--set", "3=0.25", "--latency", "2048"},
+     {"--set", "0=0.7", "--set", "1=2", "--set", "3=0.25", "--latency", "2048", "--force-value"},
      "out.wav"},
+    {"Spatiora mode 2",
+     "Kiv_Spatiora",
+     "stereo.wav",
+     {"--set", "5=2", "--set", "0=0.6"},
+     "out.wav"},
+    {"Balvetta on 12-bit mono", "Kiv_Balvetta", "mono12.wav", {"--set", "0=0.3"}, "out.wav"},
     {"Dualmira program and odd blocks",
      "Kiv_Dualmira",
      "stereo64.wav",
@@ -192,6 +220,9 @@ const ProcessCase processCases[] = {
 };
 
 class SameFiles : public testing::TestWithParam<ProcessCase> {};
+
+// How far apart the clocks of Linux and of a program under Wine may read, in seconds.
+constexpr uint32_t kClockMargin = 600;
 
 TEST_P(SameFiles, OnLinuxAnd32And64BitWindows) {
     const ProcessCase& c = GetParam();
@@ -214,9 +245,14 @@ TEST_P(SameFiles, OnLinuxAnd32And64BitWindows) {
         const auto finished = static_cast<uint32_t>(std::time(nullptr));
         ASSERT_EQ(written.size(), expected.size()) << platform.name;
         // The PEAK chunk of float files says when the file was written; the rest is equal.
+        // The time is Wine's clock, read differently from ours: it can lie a second before
+        // this case started (seen at a new prefix's first run), so it is only held to be a
+        // time of this run within a margin that no zone offset or epoch mix-up fits in.
         if (timestamp) {
             const uint32_t when = littleEndian32(written, timestamp);
-            EXPECT_TRUE(when >= started && when <= finished) << platform.name << ": " << when;
+            EXPECT_TRUE(when + kClockMargin >= started && when <= finished + kClockMargin)
+                << platform.name << ": written at " << when << ", run from " << started << " to "
+                << finished;
             written.replace(timestamp, 4, expected, timestamp, 4);
         }
         EXPECT_TRUE(written == expected) << platform.name << " wrote other bytes";
@@ -227,6 +263,76 @@ INSTANTIATE_TEST_SUITE_P(Cases, SameFiles, testing::ValuesIn(processCases),
                          [](const testing::TestParamInfo<ProcessCase>& info) {
                              return testNameOf(info.param.name);
                          });
+
+// The PEAK chunk of float files says when the file was written; the rest is equal.
+void expectSameFile(std::string written, const std::string& expected, const char* platform) {
+    ASSERT_EQ(written.size(), expected.size()) << platform;
+    const size_t timestamp = peakTimestampOffset(expected);
+    if (timestamp) written.replace(timestamp, 4, expected, timestamp, 4);
+    size_t first = 0;
+    while (first < written.size() && written[first] == expected[first]) ++first;
+    EXPECT_TRUE(written == expected) << platform << " wrote other bytes from byte " << first;
+}
+
+// The output replaces its input: the input is read to its end and closed first.
+TEST(SameFiles, InPlace) {
+    TemporaryFolder folder;
+    const std::string original = readBytes(clips().path("stereo24.wav"));
+    auto run = [&](const Platform& platform) {
+        const std::string file = folder.path(std::string(platform.name) + ".wav");
+        // The file exists before the run, so the run's helper cannot tell a run that Wine
+        // ended before it began: a file left as it was is processed again, a processed
+        // one never.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            std::filesystem::copy_file(clips().path("stereo24.wav"), file,
+                                       std::filesystem::copy_options::overwrite_existing);
+            const CommandResult result = kivhost(
+                platform,
+                {"process", platform.library("Kiv_Dualmira"), file, file, "--program", "4"}, file);
+            EXPECT_EQ(result.exitCode, 0) << platform.name << ": " << result.err;
+            if (readBytes(file) != original) break;
+        }
+        return readBytes(file);
+    };
+    const std::string expected = run(kLinux);
+    ASSERT_NE(expected, original);
+    for (const Platform& platform : kWindows)
+        expectSameFile(run(platform), expected, platform.name);
+}
+
+// An output beyond 4 GiB is refused before anything is written: the input, 540 million
+// frames of 8-bit mono, is a sparse file of a header.
+TEST(SameErrors, OutputsBeyondWhatWavFilesHold) {
+    TemporaryFolder folder;
+    const std::string in = folder.path("long.wav");
+    {
+        std::ofstream file(in, std::ios::binary);
+        const uint32_t frames = 540000000;
+        auto word = [&](uint32_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i) file.put(static_cast<char>((value >> (8 * i)) & 0xff));
+        };
+        file.write("RIFF", 4);
+        word(36 + frames, 4);
+        file.write("WAVEfmt ", 8);
+        word(16, 4), word(1, 2), word(1, 2), word(8000, 4), word(8000, 4), word(1, 2), word(8, 2);
+        file.write("data", 4);
+        word(frames, 4);
+        file.close();
+        std::filesystem::resize_file(in, 44 + static_cast<uintmax_t>(frames));
+    }
+    const std::string out = folder.path("out.wav");
+    for (const Platform& platform : kWindows) {
+        const CommandResult result =
+            kivhost(platform, {"process", platform.library("Kiv_Lumaphase"), in, out});
+        EXPECT_EQ(result.exitCode, 1) << platform.name;
+        EXPECT_EQ(result.err, "kivhost: " + out +
+                                  ": the output would take 4320000088 bytes, more than WAV files "
+                                  "can hold (4 GiB)\n")
+            << platform.name;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path("")))
+        EXPECT_EQ(entry.path().filename(), "long.wav") << "left behind";
+}
 
 TEST(SameAnswers, InfoOfEveryPlugin) {
     for (const char* library : kLibraries) {
@@ -256,6 +362,8 @@ const ErrorCase errorCases[] = {
     {"parameter index too large", {"process", "PLUGIN", "IN", "OUT", "--set", "9=0.5"}},
     {"value not a number", {"process", "PLUGIN", "IN", "OUT", "--set", "0=abc"}},
     {"value beyond float", {"process", "PLUGIN", "IN", "OUT", "--set", "0=1e39"}},
+    {"value beyond the range", {"process", "PLUGIN", "IN", "OUT", "--set", "1=2"}},
+    {"click beyond 32 bits", {"snapshot", "PLUGIN", "PNG", "--click", "4294967297,1"}},
     {"program too large", {"process", "PLUGIN", "IN", "OUT", "--program", "16"}},
     {"block zero", {"process", "PLUGIN", "IN", "OUT", "--block", "0"}},
     {"option without value", {"process", "PLUGIN", "IN", "OUT", "--block"}},
@@ -291,6 +399,7 @@ TEST_P(SameErrors, OneLineOnEveryPlatform) {
         {"IN", clips().path("stereo.wav")},        {"OUT", folder.path("out.wav")},
         {"MISSING", folder.path("missing.wav")},   {"TEXT", folder.path("text.wav")},
         {"SURROUND", folder.path("surround.wav")}, {"NOEXT", folder.path("out")},
+        {"PNG", folder.path("editor.png")},
     };
     auto run = [&](const Platform& platform) {
         std::vector<std::string> arguments;
@@ -344,6 +453,39 @@ TEST(SameErrors, LibrariesThatCannotBeHosted) {
         EXPECT_EQ(notAPlugin.err,
                   "kivhost: C:/windows/system32/version.dll: not a VST 2 plug-in: it exports "
                   "neither VSTPluginMain nor main\n");
+    }
+}
+
+// A library kivhost.exe cannot load for its format is named in the system's message, and
+// what it is instead is said.
+TEST(SameErrors, LibrariesOfAnotherFormat) {
+    TemporaryFolder folder;
+    const std::string text = folder.path("text.dll");
+    std::ofstream(text) << "not a library\n";
+    const struct {
+        const Platform& platform;
+        std::string library;
+        const char* reason;
+    } cases[] = {
+        {kWindows[1], kWindows[0].library("Kiv_Balvetta"),
+         "It is a 32-bit DLL, and this kivhost.exe is 64-bit: the 32-bit kivhost.exe loads it."},
+        {kWindows[0], kWindows[1].library("Kiv_Balvetta"),
+         "It is a 64-bit DLL, and this kivhost.exe is 32-bit: the 64-bit kivhost.exe loads it."},
+        {kWindows[0], text, "It is not a Windows DLL."},
+        {kWindows[1], text, "It is not a Windows DLL."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform.name + (" " + c.library));
+        const CommandResult result = kivhost(c.platform, {"info", c.library});
+        EXPECT_EQ(result.exitCode, 1);
+        const std::string start = "kivhost: " + c.library + ": cannot load the library: ";
+        EXPECT_EQ(result.err.rfind(start, 0), 0u) << result.err;
+        EXPECT_EQ(result.err.find('%'), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(c.library, start.size()), std::string::npos)
+            << "the system's message names the library: " << result.err;
+        EXPECT_NE(result.err.find(std::string(" ") + c.reason + "\n"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
 }
 

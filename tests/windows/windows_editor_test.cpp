@@ -228,9 +228,10 @@ class GuiRun {
     std::string outPath;
 };
 
-// The X window of the top-level window titled title, waited for; empty if none came.
+// The X window of the top-level window titled title, waited for up to a minute (a first
+// start under Wine on a fresh machine fills its caches first); empty if none came.
 std::string windowTitled(const std::string& title) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
         const CommandResult found =
             runCommand({KIV_XDOTOOL, "search", "--name", "^" + title + "$"});
         std::istringstream ids(found.out);
@@ -310,7 +311,7 @@ TEST(WindowsEditors, DragsWithShiftAltClicksAndSwitchesOfRealInputActAsOnLinux) 
         ASSERT_EQ(runCommand(controllerInput(id)).exitCode, 0);
         ASSERT_EQ(runCommand({KIV_XDOTOOL, "windowfocus", "--sync", id, "key", "alt+F4"}).exitCode,
                   0);
-        EXPECT_EQ(gui.waitForEnd(20), 0) << platform->name << " closes at Alt+F4";
+        EXPECT_EQ(gui.waitForEnd(60), 0) << platform->name << " closes at Alt+F4";
         EXPECT_EQ(gui.printed(), expected) << platform->name;
     }
 }

@@ -169,9 +169,10 @@ class GuiProcess {
     bool stopped = false;
 };
 
-// The top-level window named name, waited for up to five seconds; 0 if none came.
+// The top-level window named name, waited for up to thirty seconds (a loaded machine or a
+// sanitized build starts kivhost slowly); 0 if none came.
 Window windowNamed(Display* display, const std::string& name) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
+    for (int attempt = 0; attempt < 3000; ++attempt) {
         Window root, parent, *children = nullptr;
         unsigned int count = 0;
         Window found = 0;
@@ -214,6 +215,7 @@ std::string effectName(const std::string& name) {
 }
 
 TEST(KivhostGui, PrintsTheAutomationOfAClickInItsWindow) {
+    KIV_SKIP_WITHOUT_XDOTOOL();
     TemporaryFolder folder;
     GuiProcess gui({library("Kiv_Balvetta")}, folder.path("out"));
     ASSERT_TRUE(gui.started);
@@ -247,7 +249,9 @@ TEST(KivhostGui, ASoundLoopingThroughTheAnalyserMovesItsDisplay) {
     ASSERT_NE(window, 0u);
     const RgbImage silent = readPicture(goldenPicture("analyser", "lumaphase_open"));
     bool moved = false;
-    for (int attempt = 0; attempt < 100 && !moved; ++attempt) {
+    // Within ten seconds: the sound plays in real time and the display lags it by the
+    // host's latency.
+    for (int attempt = 0; attempt < 500 && !moved; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         moved = !(pictureOf(display, window, silent.width, silent.height) == silent);
     }

@@ -17,6 +17,7 @@ const char* const kSwapY = "254";
 class X11EditorInput : public testing::Test {
   protected:
     void SetUp() override {
+        KIV_SKIP_WITHOUT_XDOTOOL();
         host = loadPlugin("Kiv_Balvetta");
         ASSERT_TRUE(host);
         std::string error;

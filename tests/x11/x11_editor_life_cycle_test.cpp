@@ -89,6 +89,7 @@ TEST_F(X11EditorLifeCycle, AParentDestroyedBeforeTheCloseLeavesTheEditorClosingQ
 // The host's window goes away while a slider follows a held button: the drag ends (the
 // idle that runs it returns) and the editor closes quietly.
 TEST_F(X11EditorLifeCycle, AParentDestroyedDuringADragEndsTheDrag) {
+    KIV_SKIP_WITHOUT_XDOTOOL();
     auto host = loadPlugin("Kiv_Balvetta");
     ASSERT_TRUE(host);
     const Window parent = newParent();

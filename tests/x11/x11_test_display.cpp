@@ -48,6 +48,11 @@ std::string goldenPicture(const std::string& folder, const std::string& name) {
     return std::string(KIV_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name + ".png";
 }
 
+bool xdotoolInstalled() {
+    static const bool runs = std::system("xdotool version >/dev/null 2>&1") == 0;
+    return runs;
+}
+
 bool xdotool(EditorWindow& editor, const std::vector<std::string>& arguments) {
     std::vector<std::string> words = {"xdotool"};
     words.insert(words.end(), arguments.begin(), arguments.end());

@@ -19,6 +19,12 @@
 // "balvetta_factory").
 std::string goldenPicture(const std::string& folder, const std::string& name);
 
+// Whether xdotool is installed (a build for Linux alone may lack it); the tests that drive
+// the editors with real input skip without it.
+bool xdotoolInstalled();
+#define KIV_SKIP_WITHOUT_XDOTOOL() \
+    if (!xdotoolInstalled()) GTEST_SKIP() << "xdotool is not installed"
+
 // Runs xdotool with the arguments while the editor is idled as a host does, then idles a
 // few times more so that what it did has arrived; true when xdotool succeeded.
 bool xdotool(EditorWindow& editor, const std::vector<std::string>& arguments);

@@ -2,19 +2,17 @@
 // and a row of buttons; they differ in the buttons and the title.
 #pragma once
 
-#include <vector>
-
+#include "frame/editor_layout.h"
 #include "tools/artwork/pack_style.h"
 #include "tools/artwork/plugin_artwork.h"
 
-struct ButtonSeat {
-    Box rect;
-    const char* caption;
+// The resource ids of the bitmaps both panels have.
+struct WidenerBitmapIds {
+    long background, handle, meterOn, meterOff, processButton, phaseButton;
 };
 
-// The background (bitmap 128) of a 302 x 214 editor with the sliders at y 52, 84 and 116.
-Canvas widenerBackground(Lettering& lettering, const std::vector<ButtonSeat>& buttons,
-                         int hotZoneTop, const char* name, const char* kind);
-
-// The label and value displays both panels carry.
-std::vector<DisplayPlacement> widenerDisplays();
+// A delay widener's artwork, from its layout: the background, the slider handle, the
+// meter's lit and unlit bars and the process and phase buttons; each plug-in adds its own.
+PluginArtwork widenerArtwork(Lettering& lettering, const EditorLayout& layout,
+                             const WidenerBitmapIds& ids, const char* library, const char* name,
+                             const char* kind);

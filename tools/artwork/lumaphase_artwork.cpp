@@ -3,14 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "analyser/lumaphase_bitmaps.h"
+#include "analyser/lumaphase_layout.h"
+#include "tools/artwork/layout_artwork.h"
 #include "tools/artwork/pack_style.h"
-#include "tools/artwork/plugin_artwork.h"
 
 namespace {
-
-constexpr Box kMeter1 = {15, 29, 20, 143};
-constexpr Box kMeter2 = {43, 29, 48, 143};
-constexpr Box kScreen = {63, 16, 239, 175};  // where the goniometer copies its picture
 
 // A bar of the analyser's meters: LED rows across a rounded profile.
 Canvas analyserBar(const Rgb& edge, const Rgb& centre, const Rgb& gap) {
@@ -25,13 +23,12 @@ Canvas analyserBar(const Rgb& edge, const Rgb& centre, const Rgb& gap) {
 }
 
 // The y of a level on the bars, whose scale is the square root of the amplitude.
-int levelY(double decibels) {
+int levelY(const Box& bar, double decibels) {
     const double share = std::sqrt(std::pow(10.0, decibels / 20.0));
-    return kMeter1.top +
-           static_cast<int>(std::lround((kMeter1.bottom - kMeter1.top) * (1.0 - share)));
+    return bar.top + static_cast<int>(std::lround((bar.bottom - bar.top) * (1.0 - share)));
 }
 
-void drawScale(Canvas& canvas, Lettering& lettering) {
+void drawScale(Canvas& canvas, Lettering& lettering, const Box& bar) {
     struct Mark {
         double decibels;
         const char* text;
@@ -45,8 +42,8 @@ void drawScale(Canvas& canvas, Lettering& lettering) {
         lettering.draw(canvas, text, 31.5, y + (lettering.capHeight(style) + 1) / 2, style,
                        Align::kCentre);
     };
-    for (const Mark& m : marks) mark(levelY(m.decibels), m.text);
-    mark(kMeter1.bottom - 1, "-oo");
+    for (const Mark& m : marks) mark(levelY(bar, m.decibels), m.text);
+    mark(bar.bottom - 1, "-oo");
 }
 
 void drawSlot(Canvas& canvas, const Box& meter, const Canvas& unlit) {
@@ -102,52 +99,49 @@ Canvas graticule(Lettering& lettering) {
 }  // namespace
 
 PluginArtwork lumaphaseArtwork(Lettering& lettering) {
-    Canvas background = pack::panel(302, 214);
+    const EditorLayout& layout = lumaphaseLayout;
+    const Canvas screen = graticule(lettering);
+    const Canvas handle = pack::knob(21, 20, 19.0, true);
+    Canvas background = pack::panel(layout.width, layout.height);
     const Canvas unlit1 = analyserBar(Rgb{206, 194, 160}, Rgb{236, 226, 196}, Rgb{214, 202, 170});
-    drawSlot(background, kMeter1, unlit1);
-    drawSlot(background, kMeter2, unlit1);
-    drawScale(background, lettering);
+    const Box meter1 = boxOf(layout.views[kLumaphaseMeter1Row].rect);
+    drawSlot(background, meter1, unlit1);
+    drawSlot(background, boxOf(layout.views[kLumaphaseMeter2Row].rect), unlit1);
+    drawScale(background, lettering, meter1);
 
-    // The goniometer's well.
-    const Box well{kScreen.left - 2, kScreen.top - 2, kScreen.right + 2, kScreen.bottom + 2};
+    // The goniometer's well, around where it copies its picture.
+    const Box view = boxOf(layout.views[kLumaphaseScreenRow].rect);
+    const Box picture{view.left, view.top, view.left + screen.width(), view.top + screen.height()};
+    const Box well{picture.left - 2, picture.top - 2, picture.right + 2, picture.bottom + 2};
     background.bevel(well, pack::kPanelShade, pack::kPanelLight);
     background.bevel(well.inset(1), Rgb{70, 72, 78}, Rgb{214, 216, 220});
-    background.fill(kScreen, Rgb{14, 22, 18});
+    background.fill(picture, Rgb{14, 22, 18});
 
-    // The level slider: the slider paints the background from one row lower than its own
-    // top (offset 261, 22), so the track is drawn one row lower as well.
-    pack::verticalTrack(background, Box{261, 22, 283, 135}, 23, 117, 20, 10);
-    for (auto seat : {std::pair<Box, const char*>{Box{256, 150, 287, 160}, "AUTO"},
-                      {Box{256, 164, 287, 174}, "HOLD"},
-                      {Box{14, 164, 48, 174}, "LR SM"}})
-        pack::buttonSeat(background, lettering, seat.first, seat.second);
-    pack::titleStrip(background, lettering, 177, 147.5, 192, "Lumaphase", "STEREO ANALYSER");
+    trackSliders(background, layout, handle);
+    seatButtons(background, lettering, layout);
+    titleStrip(background, lettering, layout, 177, "Lumaphase", "STEREO ANALYSER");
 
-    PluginArtwork art{"Kiv_Lumaphase", {}, {}};
-    art.bitmaps.push_back({128, background});
-    art.bitmaps.push_back({129, graticule(lettering)});
-    art.bitmaps.push_back({130, pack::knob(21, 20, 19.0, true)});
+    PluginArtwork art{"Kiv_Lumaphase", {}, displaysOf(layout)};
+    art.bitmaps.push_back({kBackgroundBitmap, background});
+    art.bitmaps.push_back({kGraticuleBitmap, screen});
+    art.bitmaps.push_back({kLevelHandleBitmap, handle});
     art.bitmaps.push_back(
-        {131, pack::buttonStates(lettering, 31, 10, {{"AUTO", false}, {"AUTO", true}})});
+        {kAutoButtonBitmap,
+         pack::buttonStates(lettering, 31, 10, {{"AUTO", false}, {"AUTO", true}})});
     art.bitmaps.push_back(
-        {132, pack::buttonStates(lettering, 31, 10, {{"HOLD", false}, {"HOLD", true}})});
+        {kHoldButtonBitmap,
+         pack::buttonStates(lettering, 31, 10, {{"HOLD", false}, {"HOLD", true}})});
     art.bitmaps.push_back(
-        {133,
+        {kStereoModeButtonBitmap,
          pack::buttonStates(lettering, 34, 10, {{"LR", false, "", "SM"}, {"SM", true, "LR", ""}})});
     const Canvas lit = analyserBar(Rgb{34, 132, 44}, Rgb{112, 232, 100}, Rgb{28, 104, 36});
     const Canvas peak = analyserBar(Rgb{226, 212, 118}, Rgb{252, 246, 170}, Rgb{222, 206, 112});
-    art.bitmaps.push_back({134, lit});
-    art.bitmaps.push_back({135, lit});
-    art.bitmaps.push_back({136, unlit1});
-    art.bitmaps.push_back({137, unlit1});
-    art.bitmaps.push_back({138, peak});
-    art.bitmaps.push_back({139, peak});
-    art.bitmaps.push_back({140, pack::aboutPanel(220, 100)});
-
-    art.displays = {
-        {{13, 11, 21, 18}, 6, 15},     {{41, 11, 49, 18}, 47, 22},
-        {{36, 149, 52, 159}, 38, 151}, {{9, 149, 25, 159}, 10, 151},
-        {{254, 11, 287, 18}, 256, 15}, {{256, 135, 288, 147}, 256, 135},
-    };
+    art.bitmaps.push_back({kMeter1LitBitmap, lit});
+    art.bitmaps.push_back({kMeter2LitBitmap, lit});
+    art.bitmaps.push_back({kMeter1UnlitBitmap, unlit1});
+    art.bitmaps.push_back({kMeter2UnlitBitmap, unlit1});
+    art.bitmaps.push_back({kMeter1PeakBitmap, peak});
+    art.bitmaps.push_back({kMeter2PeakBitmap, peak});
+    art.bitmaps.push_back({kAboutBitmap, pack::aboutPanel(220, 100)});
     return art;
 }

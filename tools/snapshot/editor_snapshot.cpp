@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         return fail(
             "usage: editor_snapshot LIBRARY OUT.png [--program N] [--set INDEX=VALUE]... "
             "[--audio FILE] [--click X,Y]...");
-    const SnapshotPlugin* plugin = findSnapshotPlugin(argv[1]);
+    const Plugin* plugin = findSnapshotPlugin(argv[1]);
     if (!plugin)
         return fail(std::string(argv[1]) + " has no editor here; try " + snapshotPluginNames());
     const std::string outPath = argv[2];

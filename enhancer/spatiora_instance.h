@@ -1,6 +1,0 @@
-// The enhancer as main makes it, for hosts inside this process (the snapshot tool).
-#pragma once
-
-#include "vst/audioeffect.h"
-
-AudioEffect* makeSpatioraEffect(audioMasterCallback audioMaster);

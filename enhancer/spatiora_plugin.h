@@ -1,0 +1,6 @@
+// Kiv Spatiora, the enhancer, as every plug-in interface and in-process host makes it.
+#pragma once
+
+#include "frame/plugin.h"
+
+extern const Plugin spatioraPlugin;

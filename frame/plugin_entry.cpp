@@ -1,3 +1,0 @@
-#include "frame/plugin_entry.h"
-
-std::atomic<bool> outOfMemory{false};

@@ -1,6 +1,0 @@
-// The M-S plug-in as main makes it, for hosts inside this process (the snapshot tool).
-#pragma once
-
-#include "vst/audioeffect.h"
-
-AudioEffect* makeDualmiraEffect(audioMasterCallback audioMaster);
