@@ -289,7 +289,9 @@ void checkDocumentedAnswers(const ValidateContext& context) {
     std::mt19937 random(context.seed);
 
     const VstIntPtr version = askPlain(*host, effGetVstVersion);
-    expect(version == 2 || (version >= 2000 && version < 3000),
+    // 0 is the answer of a plug-in of VST 1, which knows no such request; hosts take it
+    // so. The strict level wants the version of the interface the plug-in uses.
+    expect(version == 2 || (version >= 2000 && version < 3000) || (version == 0 && !context.strict),
            "effGetVstVersion answered " + std::to_string(version) + ", not a VST 2 version");
     const VstIntPtr category = askPlain(*host, effGetPlugCategory);
     expect(category >= 0 && category < kPlugCategories,

@@ -194,6 +194,29 @@ TEST(ValidateProcessEnd, OtherChecksRunAfterOneHangs) {
         << result.out;
 }
 
+// Plug-ins of every shape of pins, an instrument among them, are judged on what applies to
+// them and not refused: each has but one parameter and program, no editor, and answers 0
+// to every request it does not know.
+TEST(ValidateShapes, EveryShapeOfPinsIsJudged) {
+    for (const char* shape : {"1x1", "1x2", "2x1", "3x2", "2x6", "4x2", "0x1", "2x2"}) {
+        const CommandResult result =
+            runCommand({kivhostPath(), "validate",
+                        std::string(FAULTY_PLUGIN_DIR) + "/shaped_" + shape + ".so", "--quick"});
+        EXPECT_EQ(result.exitCode, 0) << shape << "\n" << result.out << result.err;
+        EXPECT_NE(result.out.find("\nall checks passed\n"), std::string::npos) << result.out;
+        for (const char* check : {"sample rates 8000", "output kept within its block",
+                                  "silent, denormal", "saved state restored"})
+            EXPECT_NE(reportOf(result.out, check).find(" ok"), std::string::npos)
+                << shape << ": " << check << "\n"
+                << result.out;
+        const bool square = shape[0] == shape[2];
+        EXPECT_EQ(reportOf(result.out, "in-place processing").find(" ok") != std::string::npos,
+                  square)
+            << shape << "\n"
+            << result.out;
+    }
+}
+
 // What no host sends does not fail a plug-in at the default level.
 TEST(ValidateLevels, DefaultLevelKeepsToWhatHostsSend) {
     const CommandResult result = validate("odd_rate_crash", {"--quick"});
