@@ -56,5 +56,13 @@ float laneValue(std::mt19937& random);
 // Numbers as the reports print them.
 std::string number(double value);
 
+// Whether the bytes a plug-in was not to write still hold the '#' they were marked with.
+inline bool untouched(const void* bytes, size_t size) {
+    const unsigned char* at = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i)
+        if (at[i] != '#') return false;
+    return true;
+}
+
 // A request as the report names it: "effGetParamDisplay (7)".
 std::string requestName(VstInt32 opcode);

@@ -50,9 +50,9 @@ void parameterProperties(PluginHost& host) {
                "parameter " + std::to_string(i) + ", a record of " +
                    std::to_string(kParameterPropertiesSize) + " bytes");
         const VstIntPtr answer = host.dispatch(effGetParameterProperties, i, 0, space);
-        for (size_t b = kParameterPropertiesSize; b < sizeof space; ++b)
-            expect(space[b] == '#', "effGetParameterProperties of parameter " + std::to_string(i) +
-                                        " wrote beyond the record");
+        if (!untouched(space + kParameterPropertiesSize, 64))
+            failCheck("effGetParameterProperties of parameter " + std::to_string(i) +
+                      " wrote beyond the record");
         if (answer)
             expect(std::memchr(space + kParameterLabelOffset, 0, 64) != nullptr,
                    "effGetParameterProperties of parameter " + std::to_string(i) +

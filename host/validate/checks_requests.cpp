@@ -219,9 +219,8 @@ void expectTextWithin(PluginHost& host, VstInt32 opcode, VstInt32 index, size_t 
     std::memset(buffer, '#', sizeof buffer);
     during(requestName(opcode), values + ", a buffer of " + std::to_string(limit) + " bytes");
     host.dispatch(opcode, index, 0, buffer);
-    for (size_t i = limit; i < sizeof buffer; ++i)
-        expect(buffer[i] == '#',
-               requestName(opcode) + " wrote beyond its " + std::to_string(limit) + " bytes");
+    if (!untouched(buffer + limit, sizeof buffer - limit))
+        failCheck(requestName(opcode) + " wrote beyond its " + std::to_string(limit) + " bytes");
     bool written = false;
     for (size_t i = 0; i < limit; ++i) written = written || buffer[i] != '#';
     expect(!written || std::memchr(buffer, 0, limit) != nullptr,
@@ -379,8 +378,9 @@ void checkDocumentedAnswers(const ValidateContext& context) {
             const std::string which = requestName(opcode) + " of " +
                                       (opcode == effGetInputProperties ? "input " : "output ") +
                                       std::to_string(index);
-            for (size_t i = sizeof(VstPinProperties); i < sizeof space; ++i)
-                expect(space[i] == '#', which + " wrote beyond the record");
+            if (!untouched(space + sizeof(VstPinProperties),
+                           sizeof space - sizeof(VstPinProperties)))
+                failCheck(which + " wrote beyond the record");
             if (index < 0 || index >= pins) continue;
             if (answer)
                 expect(std::memchr(pin->label, 0, sizeof pin->label) != nullptr,
