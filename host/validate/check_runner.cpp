@@ -6,11 +6,12 @@
 
 namespace {
 
-// An allocation of the plug-in's or of kivhost's that the memory limit refused.
+// An allocation of the plug-in's or of kivhost's that was refused: beyond the cap on the
+// process's address space or beyond what the machine has.
 void allocationFailed() {
     failCheck(
-        "an allocation failed: the check's process reached the memory limit "
-        "(--memory-limit)");
+        "an allocation failed: more memory was asked for than the check may have "
+        "(--memory-limit) or than there is");
 }
 
 std::string megabytes(long long bytes) {
