@@ -617,6 +617,11 @@ std::unique_ptr<HostedPlugin> loadLv2Plugin(const std::string& bundleOrUri,
             lilv_world_free(world);
             return nullptr;
         }
+        if (!exists(folder + "/manifest.ttl")) {
+            error = bundleOrUri + ": the bundle holds no LV2 plug-in (it has no manifest.ttl)";
+            lilv_world_free(world);
+            return nullptr;
+        }
         // The plug-in classes of the installed LV2 core, then the bundle alone: a plug-in
         // of the same URI installed elsewhere must not stand in for the bundle's.
         loadCoreSpecification(world);

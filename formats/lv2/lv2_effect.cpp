@@ -130,17 +130,19 @@ LV2_State_Status Lv2Effect::restore(LV2_State_Retrieve_Function retrieve, LV2_St
     size_t size = 0;
     uint32_t type = 0, flags = 0;
     int program = instance.program();
+    bool restored = false;
     const void* saved = retrieve(handle, programKey, &size, &type, &flags);
     if (saved && type == intType && size == sizeof(int32_t)) {
         int32_t index;
         std::memcpy(&index, saved, sizeof index);
-        if (index >= 0 && index < instance.programCount()) program = index;
+        if (index >= 0 && index < instance.programCount()) program = index, restored = true;
     }
     saved = retrieve(handle, programNamesKey, &size, &type, &flags);
     if (saved && type == stringType && size > 0) {
         // Only a text that ends where its size says is read.
         const char* text = static_cast<const char*>(saved);
         if (text[size - 1] == 0) {
+            restored = true;
             char current[kVstMaxProgNameLen + 40];
             bool more = true;
             for (int p = 0; p < instance.programCount() && more; ++p) {
@@ -158,6 +160,8 @@ LV2_State_Status Lv2Effect::restore(LV2_State_Retrieve_Function retrieve, LV2_St
             }
         }
     }
+    // A state with nothing usable in it changes nothing.
+    if (!restored) return LV2_STATE_ERR_NO_PROPERTY;
     instance.setProgram(program);
     handAllOver.store(true, std::memory_order_relaxed);
     return LV2_STATE_SUCCESS;

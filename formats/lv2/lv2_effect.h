@@ -33,6 +33,8 @@ class Lv2Effect {
     LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle);
     // Makes the saved program current again and the programs' names the saved ones; the
     // next block hands every control value to the effect again, as they are the session's.
+    // What is not of the saved types and sizes is left alone; with nothing usable, nothing
+    // changes.
     LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
     EffectInstance instance;
