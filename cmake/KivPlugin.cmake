@@ -25,6 +25,7 @@ function(kiv_add_plugin name core record)
   endif()
   kiv_plugin_code(${name})
   set(KIV_PLUGINS ${KIV_PLUGINS} ${name} CACHE INTERNAL "Plug-in library targets")
+  kiv_install_plugin(vst "${KIV_DIST_DIR}/${name}${CMAKE_SHARED_MODULE_SUFFIX}")
   # What the other plug-in interfaces' adapters (formats/) build the plug-in from.
   set_property(GLOBAL APPEND PROPERTY KIV_PLUGIN_CORES ${core})
   set_property(GLOBAL APPEND PROPERTY KIV_PLUGIN_RECORDS ${record})
