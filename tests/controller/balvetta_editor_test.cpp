@@ -5,18 +5,9 @@
 
 #include "tests/controller/balvetta_editor_fixture.h"
 #include "tests/support/test_host.h"
+#include "tests/support/test_signals.h"
 
 namespace {
-
-float tone(int i) {
-    return 0.5f * std::sin(i * 0.05f);
-}
-float otherTone(int i) {
-    return 0.3f * std::sin(i * 0.0173f + 1.0f);
-}
-float silence(int) {
-    return 0.0f;
-}
 
 TEST_F(BalvettaEditorTest, ShowsTheFactoryProgramAndItsCaptions) {
     open();

@@ -6,44 +6,16 @@
 
 #include "tests/controller/balvetta_test_effect.h"
 #include "tests/support/test_host.h"
+#include "tests/support/test_signals.h"
 
 namespace {
 
-class BalvettaMeters : public testing::Test {
+class BalvettaMeters : public DirectEffectTest<BalvettaEffect> {
   protected:
-    void SetUp() override { testHostAnswers = TestHostAnswers(); }
-
-    // Runs blocks of 256 frames of the given left and right signal.
-    void run(int blocks, float (*left)(int), float (*right)(int)) {
-        for (int b = 0; b < blocks; ++b) {
-            StereoBuffer in(256), out(256);
-            for (int i = 0; i < 256; ++i) {
-                in.left[i] = left(frame + i);
-                in.right[i] = right(frame + i);
-            }
-            frame += 256;
-            effect.processReplacing(in.channels(), out.channels(), 256);
-        }
-    }
-    float midSide() const { return latestIndicator(effect.midSide()); }
-    float leftRight() const { return latestIndicator(effect.leftRight()); }
-
-    BalvettaEffect effect{testHostCallback};
-    int frame = 0;
+    float midSide() const { return latestIndicator(effect->midSide()); }
+    float leftRight() const { return latestIndicator(effect->leftRight()); }
 };
 
-float tone(int i) {
-    return 0.5f * std::sin(i * 0.05f);
-}
-float otherTone(int i) {
-    return 0.3f * std::sin(i * 0.0173f + 1.0f);
-}
-float invertedTone(int i) {
-    return -tone(i);
-}
-float silence(int) {
-    return 0.0f;
-}
 float notANumber(int) {
     return std::numeric_limits<float>::quiet_NaN();
 }
@@ -60,16 +32,16 @@ TEST_F(BalvettaMeters, AntiPhaseInputShowsSide) {
 }
 
 TEST_F(BalvettaMeters, WidthZeroShowsMid) {
-    effect.setParameter(kWidth, 0.0f);
+    effect->setParameter(kWidth, 0.0f);
     run(50, tone, otherTone);
     EXPECT_EQ(midSide(), 0.5f);
 }
 
 TEST_F(BalvettaMeters, BalanceOneShowsLeftOnly) {
-    effect.setParameter(kBalance, 1.0f);
+    effect->setParameter(kBalance, 1.0f);
     run(50, tone, otherTone);
     EXPECT_EQ(leftRight(), -0.5f);
-    effect.setParameter(kBalance, 0.0f);
+    effect->setParameter(kBalance, 0.0f);
     run(50, tone, otherTone);
     EXPECT_EQ(leftRight(), 0.5f);
 }
@@ -111,46 +83,27 @@ TEST_F(BalvettaMeters, RecoverWhenFiniteAudioReturns) {
     EXPECT_NEAR(leftRight(), 0.0f, 1e-6f);
 }
 
-TEST_F(BalvettaMeters, BlocksWithoutFramesAreNotMeasured) {
-    run(3, tone, otherTone);
-    const int writeIndex = effect.midSide().writeIndex;
-    const float before = midSide();
-    effect.processReplacing(nullptr, nullptr, 0);
-    effect.process(nullptr, nullptr, -5);
-    EXPECT_EQ(effect.midSide().writeIndex, writeIndex);
-    EXPECT_EQ(midSide(), before);
-}
-
 TEST_F(BalvettaMeters, BypassMeasuresTheInput) {
-    effect.setParameter(kProcess, 0.0f);
-    effect.setParameter(kWidth, 0.0f);  // would make the output mono
+    effect->setParameter(kProcess, 0.0f);
+    effect->setParameter(kWidth, 0.0f);  // would make the output mono
     run(50, tone, invertedTone);
     EXPECT_EQ(midSide(), -0.5f);
 }
 
-TEST(BalvettaMeterDelay, FollowsTheHostsLatencyAtConstructionAndSuspend) {
-    struct DelayCase {
-        VstIntPtr latency, block;
-        VstInt32 blocks;
-    };
-    const DelayCase cases[] = {
-        {4096, 512, 8}, {0, 512, 20},      {4096, 0, 20}, {1, 512, 20},
-        {4096, 1, 20},  {100000, 16, 255}, {100, 512, 0}, {VstIntPtr(1) << 40, 2, 255},
-    };
-    for (const auto& c : cases) {
-        testHostAnswers.outputLatency = c.latency;
-        testHostAnswers.blockSize = c.block;
-        BalvettaEffect effect(testHostCallback);
-        EXPECT_EQ(effect.latencyBlocks, c.blocks) << c.latency << " / " << c.block;
-        EXPECT_EQ(effect.midSide().writeIndex, c.blocks & 255);
-        EXPECT_EQ(effect.leftRight().readIndex, 0);
-
-        testHostAnswers.outputLatency = 2048;
-        testHostAnswers.blockSize = 256;
-        effect.dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
-        EXPECT_EQ(effect.latencyBlocks, 8) << "suspend asks the host again";
-        EXPECT_EQ(effect.leftRight().writeIndex, 8);
-    }
+// The mid/side ring's delay is tested with every plug-in's meter; the left/right ring is the
+// controller's own and keeps the same delay.
+TEST(BalvettaMeterDelay, TheLeftRightRingLagsAsTheMidSideRing) {
+    testHostAnswers.outputLatency = 4096;
+    testHostAnswers.blockSize = 512;
+    BalvettaEffect effect(testHostCallback);
+    EXPECT_EQ(effect.leftRight().writeIndex, 8);
+    EXPECT_EQ(effect.leftRight().readIndex, 0);
+    testHostAnswers.outputLatency = 2048;
+    testHostAnswers.blockSize = 256;
+    effect.dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(effect.leftRight().writeIndex, 8) << "suspend asks the host again";
+    EXPECT_EQ(effect.leftRight().readIndex, 0);
+    testHostAnswers = TestHostAnswers();
 }
 
 TEST(BalvettaMeterDelay, SuspendClearsTheHistory) {

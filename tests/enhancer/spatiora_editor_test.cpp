@@ -6,15 +6,9 @@
 
 #include "tests/enhancer/spatiora_editor_fixture.h"
 #include "tests/support/test_host.h"
+#include "tests/support/test_signals.h"
 
 namespace {
-
-float tone(int i) {
-    return 0.5f * std::sin(i * 0.05f);
-}
-float negatedTone(int i) {
-    return -tone(i);
-}
 
 // Whether the screen shows, in rect, the part of a bitmap of the library's artwork that
 // starts at from.
@@ -167,7 +161,7 @@ TEST_F(SpatioraEditorTest, TheMeterShowsMonoAtOnceAndAntiPhaseAtTheSEnd) {
     EXPECT_EQ(valueOf(kSpatioraMeterRow), 1.0f) << "mono: the M end at the first block shown";
     // Anti-phase input, bypassed so that it reaches the output as it is: the S end.
     host.effect().setParameter(kProcess, 0.0f);
-    play(200, tone, negatedTone);
+    play(200, tone, invertedTone);
     EXPECT_EQ(valueOf(kSpatioraMeterRow), 0.0f);
 }
 

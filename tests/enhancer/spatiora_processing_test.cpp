@@ -7,22 +7,17 @@
 #include <limits>
 
 #include "tests/enhancer/spatiora_model.h"
-#include "tests/support/test_host.h"
+#include "tests/support/model_scenario.h"
 
 namespace {
 
 enum { width, baseFreq, emphasis, process, phase, mode };
 
-struct Change {
-    int index;
-    float value;
-};
-
 struct Scenario {
     const char* name;
-    float start[6];
-    std::vector<Change> later = {};  // made between the first and the second run of blocks
-    std::vector<Change> last = {};   // made between the second and the third
+    std::vector<float> start;
+    std::vector<ParameterChange> later = {};  // made between the first and the second run of blocks
+    std::vector<ParameterChange> last = {};   // made between the second and the third
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* out) {
@@ -72,43 +67,11 @@ class SpatioraProcessing : public testing::TestWithParam<Scenario> {};
 
 TEST_P(SpatioraProcessing, MatchesTheLoopsBitForBit) {
     const Scenario& s = GetParam();
-    const size_t frames = 4096 + 5096 + 2600;
-    StereoBuffer in = testSignal(frames, 11);
-    for (bool accumulate : {false, true}) {
-        auto host = loadPlugin("Kiv_Spatiora");
-        ASSERT_TRUE(host);
-        host->start(44100.0f, 4096);
-        SpatioraModel model;
-        for (int i = 0; i < 6; ++i) {
-            host->setParameter(i, s.start[i]);
-            model.set(i, s.start[i]);
-        }
-        const float offset = accumulate ? 0.25f : 0.0f;
-        StereoBuffer out(frames), expected(frames);
-        std::fill(out.left.begin(), out.left.end(), offset);
-        std::fill(out.right.begin(), out.right.end(), offset);
-        size_t start = 0;
-        runBlocks(*host, model, in, start, {1000, 24, 1, 2047, 1024}, accumulate, out, expected);
-        for (const Change& change : s.later) {
-            host->setParameter(change.index, change.value);
-            model.set(change.index, change.value);
-        }
-        runBlocks(*host, model, in, start, {3000, 512, 1, 1583}, accumulate, out, expected);
-        for (const Change& change : s.last) {
-            host->setParameter(change.index, change.value);
-            model.set(change.index, change.value);
-        }
-        runBlocks(*host, model, in, start, {2500, 100}, accumulate, out, expected);
-        ASSERT_EQ(start, frames);
-        for (size_t i = 0; i < frames; ++i) {
-            const float wantL = accumulate ? offset + expected.left[i] : expected.left[i];
-            const float wantR = accumulate ? offset + expected.right[i] : expected.right[i];
-            ASSERT_EQ(out.left[i], wantL)
-                << (accumulate ? "process" : "processReplacing") << " left, frame " << i;
-            ASSERT_EQ(out.right[i], wantR)
-                << (accumulate ? "process" : "processReplacing") << " right, frame " << i;
-        }
-    }
+    const StereoBuffer in = testSignal(4096 + 5096 + 2600, 11);
+    expectTheModelsOutput<SpatioraModel>(
+        "Kiv_Spatiora", {44100.0f, 4096}, s.start,
+        {{{}, {1000, 24, 1, 2047, 1024}}, {s.later, {3000, 512, 1, 1583}}, {s.last, {2500, 100}}},
+        in);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, SpatioraProcessing, testing::ValuesIn(scenarios),
@@ -150,14 +113,7 @@ TEST(SpatioraModes, ValuesBeyondTheLoopsRunTheNearestLoop) {
 class SpatioraSound : public testing::Test {
   protected:
     StereoBuffer run(std::initializer_list<std::pair<int, float>> settings) {
-        auto host = loadPlugin("Kiv_Spatiora");
-        StereoBuffer out(in.left.size());
-        if (!host) return out;
-        for (const auto& setting : settings) host->setParameter(setting.first, setting.second);
-        host->start(44100.0f, 4096);
-        host->processReplacing(in.channels(), out.channels(),
-                               static_cast<VstInt32>(in.left.size()));
-        return out;
+        return renderThrough("Kiv_Spatiora", settings, in);
     }
     StereoBuffer in = testSignal(4096, 3);
 };

@@ -14,31 +14,17 @@
 #include <fstream>
 #include <thread>
 
-#include "host/xvfb_server.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
+#include "tests/support/xvfb_display.h"
 
 extern char** environ;
 
 namespace {
 
-class XvfbEnvironment : public testing::Environment {
-  public:
-    void SetUp() override {
-        std::string error;
-        server = XvfbServer::start(error);
-        ASSERT_TRUE(server) << error;
-        setenv("DISPLAY", server->display().c_str(), 1);
-    }
-    void TearDown() override { server.reset(); }
-
-  private:
-    std::unique_ptr<XvfbServer> server;
-};
-
 [[maybe_unused]] const testing::Environment* const xvfb =
-    testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+    testing::AddGlobalTestEnvironment(new XvfbDisplay);
 
 // A mono 16-bit WAV file of the given rate and frames.
 void writeWav(const std::string& path, uint32_t rate, uint32_t frames) {

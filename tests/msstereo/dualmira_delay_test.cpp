@@ -1,5 +1,5 @@
-// The M-S plug-in's delay: its distance from the base frequency, a line that follows the
-// host's sample rate, and its limits for any parameter value or rate.
+// The M-S plug-in's delay beyond what both wideners share (tests/plugins): a line and a
+// distance that follow the host's sample rate, whatever order the host calls in.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,33 +21,6 @@ void changeRate(DualmiraEffect& effect, float rate) {
     effect.dispatcher(effSetSampleRate, 0, 0, nullptr, rate);
     effect.dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
     effect.dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
-}
-
-TEST(DualmiraDelay, IsOnePeriodOfTheBaseFrequencyUpToTheLine) {
-    // Below about 21.5 Hz (baseFreq 0.039) one period no longer fits the line.
-    const std::pair<float, VstInt32> cases[] = {{0.0f, 2047},  {0.5f, 166},   {1.0f, 44},
-                                                {0.11f, 1384}, {0.03f, 2047}, {0.04f, 2044}};
-    DualmiraEffect effect(testHostCallback);
-    EXPECT_EQ(effect.delayState().length, 2048);
-    EXPECT_EQ(effect.delayState().mask, 2047);
-    EXPECT_EQ(effect.delayLineCapacity(), 2048);
-    for (const auto& c : cases) {
-        effect.setParameter(kBaseFreq, c.first);
-        EXPECT_EQ(effect.delayState().read, 0);
-        EXPECT_EQ(effect.delayState().write, c.second) << "baseFreq " << c.first;
-    }
-}
-
-TEST(DualmiraDelay, EachFactoryProgramHasItsDistance) {
-    const VstInt32 distances[32] = {166, 542, 114, 1048, 744, 1384, 104, 542, 542, 576, 1048,
-                                    126, 68,  613, 210,  166, 852,  542, 154, 273, 314, 166,
-                                    407, 273, 166, 166,  166, 166,  166, 166, 166, 166};
-    DualmiraEffect effect(testHostCallback);
-    for (VstInt32 program = 0; program < 32; ++program) {
-        effect.setProgram(program);
-        EXPECT_EQ(effect.delayState().read, 0) << "program " << program;
-        EXPECT_EQ(effect.delayState().write, distances[program]) << "program " << program;
-    }
 }
 
 struct RateCase {
@@ -82,17 +55,6 @@ TEST(DualmiraDelay, TheLineFollowsTheRateAtSuspend) {
 }
 
 // The delay of an impulse on the output, as a listener hears it.
-size_t echoFrame(PluginHost& host, size_t frames) {
-    host.setParameter(kWidth, 1.0f);
-    host.setParameter(kEmphasis, 0.0f);
-    StereoBuffer in(frames), out(frames);
-    in.left[0] = 1.0f;
-    host.processReplacing(in.channels(), out.channels(), static_cast<VstInt32>(frames));
-    for (size_t i = 1; i < frames; ++i)
-        if (out.left[i] != 0.0f) return i;
-    return 0;
-}
-
 TEST(DualmiraDelay, TheDistanceFollowsTheRateOnceTheBaseFrequencyIsSet) {
     const std::pair<float, size_t> cases[] = {
         {96000.0f, 4095}, {192000.0f, 8191}, {8000.0f, 400}, {48000.0f, 2047}};
@@ -104,7 +66,8 @@ TEST(DualmiraDelay, TheDistanceFollowsTheRateOnceTheBaseFrequencyIsSet) {
         host->suspend();
         host->resume();
         host->setParameter(kBaseFreq, 0.0f);
-        EXPECT_EQ(echoFrame(*host, 10000), c.second) << c.first << " Hz";
+        EXPECT_EQ(echoFrame(*host, {{kWidth, 1.0f}, {kEmphasis, 0.0f}}, 10000), c.second)
+            << c.first << " Hz";
     }
 }
 
@@ -138,40 +101,6 @@ TEST(DualmiraDelay, ARateChangeAtSuspendGivesTheBaseFrequencyItsDistanceAtTheNew
         effect.setParameter(kBaseFreq, c.baseFreq);
         EXPECT_EQ(effect.delayState().write, c.distance) << "set again at " << c.rate << " Hz";
     }
-}
-
-TEST(DualmiraDelay, AnyParameterValueKeepsThePositionsOnTheLine) {
-    const float values[] = {nan, inf, -inf, -1.0f, 1e30f, -1e30f, 3.4e38f};
-    DualmiraEffect effect(testHostCallback);
-    StereoBuffer in = testSignal(512), out(512);
-    for (float value : values) {
-        effect.setParameter(kBaseFreq, value);
-        const auto state = effect.delayState();
-        EXPECT_GE(state.write, 0) << value;
-        EXPECT_LE(state.write, state.mask) << value;
-        effect.processReplacing(in.channels(), out.channels(), 512);
-    }
-}
-
-TEST(DualmiraDelay, SuspendThenResumeStartsTheDelayedPartFromSilence) {
-    const size_t frames = 2500;
-    StereoBuffer in = testSignal(frames, 2);
-    auto used = loadPlugin("Kiv_Dualmira");
-    auto fresh = loadPlugin("Kiv_Dualmira");
-    ASSERT_TRUE(used && fresh);
-    for (auto* host : {used.get(), fresh.get()}) {
-        host->start(44100.0f, 2500);
-        host->dispatch(effSetProgram, 0, 14);  // "guitar 3"
-    }
-    StereoBuffer scratch(frames);
-    used->processReplacing(in.channels(), scratch.channels(), static_cast<VstInt32>(frames));
-    used->suspend();
-    used->resume();
-    StereoBuffer afterSuspend(frames), fromNew(frames);
-    used->processReplacing(in.channels(), afterSuspend.channels(), static_cast<VstInt32>(frames));
-    fresh->processReplacing(in.channels(), fromNew.channels(), static_cast<VstInt32>(frames));
-    EXPECT_EQ(afterSuspend.left, fromNew.left);
-    EXPECT_EQ(afterSuspend.right, fromNew.right);
 }
 
 // How hosts bring a saved project to the session's rate before they play it: "mix 1",
@@ -263,7 +192,7 @@ TEST(DualmiraDelay, MatchesTheLoopAt96000) {
         effect.setParameter(i, settings[i]);
         model.set(i, settings[i]);
     }
-    ASSERT_EQ(model.write, effect.delayState().write);
+    ASSERT_EQ(model.delay.write, effect.delayState().write);
     StereoBuffer in = testSignal(9000, 4), out(9000), expected(9000);
     effect.processReplacing(in.channels(), out.channels(), 9000);
     model.run(in.left.data(), in.right.data(), expected.left.data(), expected.right.data(), 9000);

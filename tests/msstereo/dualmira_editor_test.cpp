@@ -4,15 +4,9 @@
 
 #include "tests/msstereo/dualmira_editor_fixture.h"
 #include "tests/support/test_host.h"
+#include "tests/support/test_signals.h"
 
 namespace {
-
-float tone(int i) {
-    return 0.5f * std::sin(i * 0.05f);
-}
-float silence(int) {
-    return 0.0f;
-}
 
 TEST_F(DualmiraEditorTest, ShowsTheFactoryProgramAndItsCaptions) {
     open();

@@ -7,21 +7,16 @@
 #include <limits>
 
 #include "tests/msstereo/dualmira_model.h"
-#include "tests/support/test_host.h"
+#include "tests/support/model_scenario.h"
 
 namespace {
 
 enum { width, baseFreq, emphasis, process, phase };
 
-struct Change {
-    int index;
-    float value;
-};
-
 struct Scenario {
     const char* name;
-    float start[5];
-    std::vector<Change> later = {};  // made between the first and the second run of blocks
+    std::vector<float> start;
+    std::vector<ParameterChange> later = {};  // made between the first and the second run of blocks
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* out) {
@@ -51,38 +46,10 @@ class DualmiraProcessing : public testing::TestWithParam<Scenario> {};
 
 TEST_P(DualmiraProcessing, MatchesTheLoopBitForBit) {
     const Scenario& s = GetParam();
-    const size_t frames = 2600 + 3200;
-    StereoBuffer in = testSignal(frames, 13);
-    for (bool accumulate : {false, true}) {
-        auto host = loadPlugin("Kiv_Dualmira");
-        ASSERT_TRUE(host);
-        host->start(44100.0f, 2048);
-        DualmiraModel model;
-        for (int i = 0; i < 5; ++i) {
-            host->setParameter(i, s.start[i]);
-            model.set(i, s.start[i]);
-        }
-        const float offset = accumulate ? -0.125f : 0.0f;
-        StereoBuffer out(frames), expected(frames);
-        std::fill(out.left.begin(), out.left.end(), offset);
-        std::fill(out.right.begin(), out.right.end(), offset);
-        size_t start = 0;
-        runBlocks(*host, model, in, start, {1000, 24, 1, 1575}, accumulate, out, expected);
-        for (const Change& change : s.later) {
-            host->setParameter(change.index, change.value);
-            model.set(change.index, change.value);
-        }
-        runBlocks(*host, model, in, start, {2048, 7, 1145}, accumulate, out, expected);
-        ASSERT_EQ(start, frames);
-        for (size_t i = 0; i < frames; ++i) {
-            const float wantL = accumulate ? offset + expected.left[i] : expected.left[i];
-            const float wantR = accumulate ? offset + expected.right[i] : expected.right[i];
-            ASSERT_EQ(out.left[i], wantL)
-                << (accumulate ? "process" : "processReplacing") << " left, frame " << i;
-            ASSERT_EQ(out.right[i], wantR)
-                << (accumulate ? "process" : "processReplacing") << " right, frame " << i;
-        }
-    }
+    const StereoBuffer in = testSignal(2600 + 3200, 13);
+    expectTheModelsOutput<DualmiraModel>("Kiv_Dualmira", {44100.0f, 2048}, s.start,
+                                         {{{}, {1000, 24, 1, 1575}}, {s.later, {2048, 7, 1145}}},
+                                         in);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, DualmiraProcessing, testing::ValuesIn(scenarios),
@@ -94,14 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, DualmiraProcessing, testing::ValuesIn(scenar
 class DualmiraSound : public testing::Test {
   protected:
     StereoBuffer run(std::initializer_list<std::pair<int, float>> settings) {
-        auto host = loadPlugin("Kiv_Dualmira");
-        StereoBuffer out(in.left.size());
-        if (!host) return out;
-        for (const auto& setting : settings) host->setParameter(setting.first, setting.second);
-        host->start(44100.0f, 4096);
-        host->processReplacing(in.channels(), out.channels(),
-                               static_cast<VstInt32>(in.left.size()));
-        return out;
+        return renderThrough("Kiv_Dualmira", settings, in);
     }
     StereoBuffer in = testSignal(4096, 3);
 };

@@ -12,15 +12,9 @@
 #include "tests/plugins/pack_plugins.h"
 #include "tests/support/plugin_editor.h"
 #include "tests/support/test_host.h"
+#include "tests/support/test_signals.h"
 
 namespace {
-
-float tone(int i) {
-    return 0.5f * std::sin(i * 0.05f);
-}
-float silence(int) {
-    return 0.0f;
-}
 
 class PluginEditorTest : public testing::TestWithParam<const Plugin*>, public PluginEditor {
   protected:

@@ -43,6 +43,11 @@ class RecordingEditor : public AEffEditor {
     int postUpdates = 0;
 };
 
+// The indicator of the block measured last.
+inline float latestIndicator(const IndicatorHistory& history) {
+    return history.history[(history.writeIndex - 1) & IndicatorHistory::kMask];
+}
+
 // A signal as a function of the frame number.
 using Signal = float (*)(int);
 
@@ -66,11 +71,26 @@ class DirectEffectTest : public testing::Test {
         }
     }
 
+    // Runs blocks of the signals through the effect and a model of it side by side; after
+    // each block the effect's latest mid/side indicator is the model's. The block sums run in
+    // parallel lanes: within 1e-6 of the model's running sums.
+    template <class Model>
+    void expectTheModelsIndicator(Model& model, Signal left, Signal right, int blocks, int frames) {
+        for (int b = 0; b < blocks; ++b) {
+            StereoBuffer in(frames), out(frames), expected(frames);
+            for (int i = 0; i < frames; ++i) {
+                in.left[i] = left(frame + i);
+                in.right[i] = right(frame + i);
+            }
+            frame += frames;
+            effect->processReplacing(in.channels(), out.channels(), frames);
+            model.run(in.left.data(), in.right.data(), expected.left.data(), expected.right.data(),
+                      frames);
+            ASSERT_NEAR(latestIndicator(effect->midSide()), model.indicator(), 1e-6)
+                << "frame " << frame;
+        }
+    }
+
     std::unique_ptr<Effect> effect = std::make_unique<Effect>(testHostCallback);
     int frame = 0;
 };
-
-// The indicator of the block measured last.
-inline float latestIndicator(const IndicatorHistory& history) {
-    return history.history[(history.writeIndex - 1) & IndicatorHistory::kMask];
-}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/hosted_plugin.h"
 #include "host/plugin_host.h"
 
 // The built library of a plug-in ("Kiv_Balvetta") in the deliverables folder.
@@ -15,6 +16,10 @@ std::string kivhostPath();
 // Loads a built plug-in through its entry point; a failure is reported to the test.
 std::unique_ptr<PluginHost> loadPlugin(const std::string& library,
                                        const HostSettings& settings = HostSettings());
+// Loads a plug-in as kivhost's commands do, prepared and resumed: a built plug-in by its
+// library's name, or any plug-in kivhost takes by its path or URI.
+std::unique_ptr<HostedPlugin> loadHosted(const std::string& plugin,
+                                         const HostSettings& settings = HostSettings());
 
 // Two channels of frames, as a host hands them to processReplacing.
 struct StereoBuffer {
@@ -46,6 +51,16 @@ void runBlocks(PluginHost& host, Model& model, StereoBuffer& in, size_t& start,
         start += length;
     }
 }
+
+// The input through a plug-in set up with the settings (parameter index and value), in
+// one block, at 44.1 kHz: what the settings mean to a listener.
+StereoBuffer renderThrough(const std::string& library,
+                           std::initializer_list<std::pair<int, float>> settings, StereoBuffer& in);
+
+// Where an impulse on the left input comes back on the left output through a plug-in with
+// the settings (0 where it does not within the frames).
+size_t echoFrame(PluginHost& host, const std::vector<std::pair<int, float>>& settings,
+                 size_t frames);
 
 // A description turned into a test name: letters and digits kept, the rest '_'.
 std::string testNameOf(const char* description);

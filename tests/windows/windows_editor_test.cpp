@@ -19,11 +19,11 @@
 #include <sstream>
 #include <thread>
 
-#include "host/xvfb_server.h"
 #include "tests/kit/golden_image.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
 #include "tests/support/wine_run.h"
+#include "tests/support/xvfb_display.h"
 
 extern char** environ;
 
@@ -46,13 +46,11 @@ CommandResult wine(const std::vector<std::string>& arguments, const std::string&
 }
 
 // A virtual screen and a Wine prefix of their own for the whole run.
-class Desktop : public testing::Environment {
+class Desktop : public XvfbDisplay {
   public:
     void SetUp() override {
-        std::string error;
-        server = XvfbServer::start(error);
-        ASSERT_TRUE(server) << error;
-        setenv("DISPLAY", server->display().c_str(), 1);
+        XvfbDisplay::SetUp();
+        if (testing::Test::HasFatalFailure()) return;
         useWinePrefix(KIV_WINE_PREFIX);
         unsetenv("WAYLAND_DISPLAY");
         for (const Platform& platform : {kWin32, kWin64})
@@ -63,11 +61,8 @@ class Desktop : public testing::Environment {
     }
     void TearDown() override {
         runCommand({KIV_WINESERVER, "--kill"});
-        server.reset();
+        XvfbDisplay::TearDown();
     }
-
-  private:
-    std::unique_ptr<XvfbServer> server;
 };
 
 [[maybe_unused]] const testing::Environment* const desktop =
@@ -246,15 +241,19 @@ std::string windowTitled(const std::string& title) {
 // of the controller's width handle to the left, the last step with Shift held, an
 // Alt-click on its slider, and a click on the swap switch.
 std::vector<std::string> controllerInput(const std::string& id) {
+    // Each step waits long enough for a drag loop on a loaded machine to see it: a drag
+    // reads the pointer where it is, so a step it misses is a step lost.
     const char* const y = "65";  // the width handle's row
-    return {KIV_XDOTOOL, "mousemove", "--window", id,        "150",     y,           "sleep",
-            "0.1",       "mousedown", "1",        "sleep",   "0.05",    "mousemove", "--window",
-            id,          "140",       y,          "keydown", "shift",   "sleep",     "0.05",
-            "mousemove", "--window",  id,         "130",     y,         "sleep",     "0.05",
-            "mouseup",   "1",         "keyup",    "shift",   "sleep",   "0.2",       "mousemove",
-            "--window",  id,          "70",       y,         "keydown", "alt",       "click",
-            "1",         "keyup",     "alt",      "sleep",   "0.3",     "mousemove", "--window",
-            id,          "212",       "254",      "click",   "1",       "sleep",     "0.5"};
+    const char* const settle = "0.3";
+    return {KIV_XDOTOOL, "mousemove", "--window",  id,         "150",   y,           "sleep",
+            settle,      "mousedown", "1",         "sleep",    settle,  "mousemove", "--window",
+            id,          "140",       y,           "sleep",    settle,  "keydown",   "shift",
+            "sleep",     settle,      "mousemove", "--window", id,      "130",       y,
+            "sleep",     settle,      "mouseup",   "1",        "keyup", "shift",     "sleep",
+            settle,      "mousemove", "--window",  id,         "70",    y,           "keydown",
+            "alt",       "click",     "1",         "keyup",    "alt",   "sleep",     settle,
+            "mousemove", "--window",  id,          "212",      "254",   "click",     "1",
+            "sleep",     "0.5"};
 }
 
 struct Change {

@@ -9,27 +9,13 @@
 #include <memory>
 #include <thread>
 
-#include "host/xvfb_server.h"
+#include "tests/support/xvfb_display.h"
 
 extern char** environ;
 
 namespace {
 
-class XvfbEnvironment : public testing::Environment {
-  public:
-    void SetUp() override {
-        std::string error;
-        server = XvfbServer::start(error);
-        ASSERT_TRUE(server) << error;
-        setenv("DISPLAY", server->display().c_str(), 1);
-    }
-    void TearDown() override { server.reset(); }
-
-  private:
-    std::unique_ptr<XvfbServer> server;
-};
-
-testing::Environment* const xvfb = testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+testing::Environment* const xvfb = testing::AddGlobalTestEnvironment(new XvfbDisplay);
 
 int countBelow(Display* display, Window window) {
     Window root, parent, *children = nullptr;
