@@ -1,4 +1,4 @@
-// kivhost: a command-line host for VST 2 plug-ins.
+// kivhost: a command-line host for VST 2 plug-ins, and on Linux for LV2 plug-ins.
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +8,9 @@ namespace {
 
 const char* const usage =
     "usage: kivhost COMMAND ...\n"
+#ifdef KIV_HOST_LV2
+    "  PLUGIN: a VST 2 library, an LV2 bundle folder or an LV2 plug-in's URI\n"
+#endif
     "  kivhost info PLUGIN\n"
     "      names, flags, pins, parameters and programs of the plug-in\n"
     "  kivhost process PLUGIN IN OUT [--program N] [--set INDEX=VALUE]... [--force-value]\n"

@@ -84,7 +84,10 @@ void Lv2Effect::connect(uint32_t port, void* data) {
 }
 
 void Lv2Effect::run(uint32_t frames) {
-    const bool all = handAllOver.exchange(false, std::memory_order_relaxed);
+    // restore and run are never called at once (LV2's threading rules), so a plain load
+    // and store do: no locked instruction on the audio path.
+    const bool all = handAllOver.load(std::memory_order_relaxed);
+    if (all) handAllOver.store(false, std::memory_order_relaxed);
     for (int i = 0; i < parameterCount; ++i) {
         const float* control = controls[i];
         if (!control) continue;
