@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "host/commands.h"
@@ -54,7 +55,13 @@ int validateCommand(const Arguments& arguments) {
         return runCheckProcess(checkNamed(options.checks.front()), context, options.checkRecord);
     }
 #endif
-    // A file that cannot be read is a mistake of the command line, not a finding.
+    // A file that cannot be read is a mistake of the command line, not a finding; so is a
+    // folder (an LV2 bundle, which validate does not judge).
+    std::error_code notRead;
+    if (std::filesystem::is_directory(context.plugin, notRead))
+        return fail(context.plugin +
+                    ": validate judges VST 2 plug-ins, a library file; this is a "
+                    "folder");
     if (FILE* file = std::fopen(context.plugin.c_str(), "rb"))
         std::fclose(file);
     else

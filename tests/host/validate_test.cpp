@@ -466,14 +466,20 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"unknown option", {"--loose"}, "--loose: unknown option"}),
     [](const testing::TestParamInfo<OptionCase>& info) { return testNameOf(info.param.name); });
 
-TEST(ValidateOptions, MissingLibraryIsOneLineOnStderr) {
-    const CommandResult result =
+TEST(ValidateOptions, MissingLibraryOrFolderIsOneLineOnStderr) {
+    const CommandResult missing =
         runCommand({kivhostPath(), "validate", "/nonexistent/plugin.so", "--quick"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("kivhost: /nonexistent/plugin.so: cannot load the library"),
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("kivhost: /nonexistent/plugin.so: cannot load the library"),
               std::string::npos)
-        << result.err;
+        << missing.err;
+    const CommandResult folder = runCommand({kivhostPath(), "validate", FAULTY_PLUGIN_DIR});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_EQ(folder.out, "");
+    EXPECT_NE(folder.err.find("validate judges VST 2 plug-ins, a library file; this is a folder"),
+              std::string::npos)
+        << folder.err;
 }
 
 }  // namespace
