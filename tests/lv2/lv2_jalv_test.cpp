@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "tests/lv2/lv2_binary.h"
@@ -106,7 +107,9 @@ TEST(Lv2Jalv, OpensEveryEditorInItsWindowAsTheVst2LibraryShowsIt) {
     TemporaryFolder folder;
     JackServer jack(folder);
     ASSERT_TRUE(jack.ready()) << "jackd did not start";
-    Display* display = XOpenDisplay(nullptr);
+    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr),
+                                                                 XCloseDisplay);
+    Display* display = connection.get();
     ASSERT_TRUE(display);
     const struct {
         const char* library;
@@ -155,7 +158,6 @@ TEST(Lv2Jalv, OpensEveryEditorInItsWindowAsTheVst2LibraryShowsIt) {
         }
         EXPECT_NE(jalv.stop(), -1) << "jalv ends at SIGTERM";
     }
-    XCloseDisplay(display);
 }
 
 }  // namespace
