@@ -5,4 +5,4 @@
 #include "analyser/lumaphase_layout.h"
 
 const Plugin lumaphasePlugin = {"Kiv_Lumaphase", createEffect<LumaphaseEffectWithEditor>,
-                                &lumaphaseBitmaps, &lumaphaseLayout};
+                                &lumaphaseDescription, &lumaphaseBitmaps, &lumaphaseLayout};

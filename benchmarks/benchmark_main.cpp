@@ -3,12 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmarks/instance_benchmark.h"
+#include "benchmarks/interface_benchmark.h"
 #include "benchmarks/processing_benchmark.h"
 #include "benchmarks/ratio_reporter.h"
 
 int main(int argc, char** argv) {
     registerProcessingBenchmarks();
     registerInstanceBenchmarks();
+    registerInterfaceBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "benchmarks/instance_benchmark.h"
+#include "benchmarks/interface_benchmark.h"
 #include "benchmarks/processing_benchmark.h"
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -17,6 +18,14 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         const int frames = std::atoi(name.c_str() + slash + 1);
         if (frames <= 0) continue;
         name.resize(slash);
+        if (name.rfind(kInterfaceCasePrefix, 0) == 0) {
+            name.erase(0, std::string(kInterfaceCasePrefix).size());
+            if (!interfaceCost.count(name)) interfaceOrder.push_back(name);
+            const auto ratio = run.counters.find("ratio");
+            interfaceCost[name] = {run.GetAdjustedRealTime() / frames,
+                                   ratio == run.counters.end() ? 0.0 : ratio->second.value};
+            continue;
+        }
         if (!perFrame.count(name)) caseOrder.push_back(name);
         perFrame[name][frames] = run.GetAdjustedRealTime() / frames;  // unit: ns
     }
@@ -47,7 +56,20 @@ void RatioReporter::Finalize() {
         }
         std::printf("\n");
     }
+    printInterfaceRatios();
     if (analyserIdle > 0)
         std::printf("\n%-48s  %.3f ms per idle\n", kAnalyserIdleCaseName, analyserIdle / 1000.0);
     printInstanceMemory();
+}
+
+// Each way's cost, and against the VST 2 processReplacing timed alongside it.
+void RatioReporter::printInterfaceRatios() {
+    if (interfaceOrder.empty()) return;
+    std::printf(
+        "\nEach plug-in interface at %d frames: median cost per frame, and its ratio to the "
+        "VST 2 processReplacing of the same plug-in timed alongside\n",
+        kInterfaceBlockSize);
+    for (const std::string& name : interfaceOrder)
+        std::printf("%-48s  %16.3f %6.3f\n", name.c_str(), interfaceCost[name].first,
+                    interfaceCost[name].second);
 }

@@ -3,11 +3,19 @@
 add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 # GCC 12's straight-line vectoriser can drop the rounding of a double to a float when the
 # float is both stored and widened again (seen in the controller's scalar reference): it
-# would break the rule that every named value is a float. The kernels are vectorised by
-# hand and do not need it.
+# would break the rule that every named value is a float, so it is off, but for the
+# kernels (kiv_hand_vectorised), whose lane code it helps twofold and whose every output
+# the tests compare bit for bit with the scalar references built without it.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fno-tree-slp-vectorize)
 endif()
+
+# kiv_hand_vectorised(<sources>...): the processing kernels of this folder.
+function(kiv_hand_vectorised)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -ftree-slp-vectorize)
+  endif()
+endfunction()
 if(KIV_WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()

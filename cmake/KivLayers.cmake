@@ -1,7 +1,8 @@
 # Checks that no source includes from a layer above its own, nor reaches past a layer's
 # interface: every folder below may include only from itself and the folders its row names.
-# kit/platform is the editor kit's own; the plug-ins reach the window system through the
-# kit. tools/, tests/, benchmarks/ and fuzz/ may include anything.
+# formats/ (the adapters of other plug-in interfaces) knows no plug-in folder: it makes
+# the plug-ins through their records. kit/platform is the editor kit's own; the plug-ins
+# reach the window system through the kit. tools/, tests/, benchmarks/ and fuzz/ may include anything.
 #
 #   cmake -DSOURCE_DIR=<tree> -P cmake/KivLayers.cmake
 cmake_policy(SET CMP0007 NEW)
@@ -16,6 +17,7 @@ set(layers
   "controller:base vst kit dsp frame"
   "enhancer:base vst kit dsp frame widener"
   "msstereo:base vst kit dsp frame widener"
+  "formats:base vst kit dsp frame"
   "host:base vst tools/png"
   "setup:")
 

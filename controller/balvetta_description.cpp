@@ -10,15 +10,15 @@ namespace {
 const float balvettaDefaults[kNumParams] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f, 0.0f};
 
 const ParameterNaming balvettaParameters[kNumParams] = {
-    {"width", "    %   "},
-    {"gain", "   dB   "},
-    {"balance", "       "},
-    {"stability", "         "},
-    {"centerPos", "         "},
-    {"process", "         "},
-    {"phase", "         "},
-    {"-L", "    "},
-    {"-R", "    "},
+    {"width", "    %   ", "width"},
+    {"gain", "   dB   ", "gain"},
+    {"balance", "       ", "balance"},
+    {"stability", "         ", "stability"},
+    {"centerPos", "         ", "center_pos"},
+    {"process", "         ", "process", ParameterKind::toggle},
+    {"phase", "         ", "phase", ParameterKind::toggle},
+    {"-L", "    ", "invert_left", ParameterKind::toggle},
+    {"-R", "    ", "invert_right", ParameterKind::toggle},
 };
 
 }  // namespace

@@ -5,4 +5,4 @@
 #include "controller/balvetta_layout.h"
 
 const Plugin balvettaPlugin = {"Kiv_Balvetta", createEffect<BalvettaEffectWithEditor>,
-                               &balvettaBitmaps, &balvettaLayout};
+                               &balvettaDescription, &balvettaBitmaps, &balvettaLayout};

@@ -2,14 +2,20 @@
 
 #include "frame/formatters.h"
 
+const char* const spatioraModeNames[kNumModes] = {"MODE 1", "MODE 2", "MODE 3"};
+
 namespace {
 
 // No delayed part, the direct image unchanged, processing on, mode 0.
 const float spatioraDefaults[kNumParams] = {0.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f};
 
 const ParameterNaming spatioraParameters[kNumParams] = {
-    {"width", "    dB   "},   {"baseFreq", "    Hz   "}, {"emphasis", "         "},
-    {"process", "         "}, {"phase", "         "},    {"mode", "         "},
+    {"width", "    dB   ", "width"},
+    {"baseFreq", "    Hz   ", "base_freq"},
+    {"emphasis", "         ", "emphasis"},
+    {"process", "         ", "process", ParameterKind::toggle},
+    {"phase", "         ", "phase", ParameterKind::toggle},
+    {"mode", "         ", "mode", ParameterKind::stepped, spatioraModeNames, kNumModes},
 };
 
 }  // namespace

@@ -10,6 +10,8 @@ enum SpatioraParameter { kWidth, kBaseFreq, kEmphasis, kProcess, kPhase, kMode, 
 constexpr int kNumPrograms = 32;
 // The enhancer's three loops, selected by the mode value's integer part.
 constexpr int kNumModes = 3;
+// The modes' names, as the mode switch shows them.
+extern const char* const spatioraModeNames[kNumModes];
 
 struct SpatioraProgram : ProgramRecord<kNumParams> {
     SpatioraProgram();

@@ -5,4 +5,4 @@
 #include "enhancer/spatiora_layout.h"
 
 const Plugin spatioraPlugin = {"Kiv_Spatiora", createEffect<SpatioraEffectWithEditor>,
-                               &spatioraBitmaps, &spatioraLayout};
+                               &spatioraDescription, &spatioraBitmaps, &spatioraLayout};

@@ -88,30 +88,27 @@ bool readStereoSound(const std::string& path, StereoSound& sound, std::string& e
     return true;
 }
 
-std::unique_ptr<PluginHost> loadForEditor(const EditorOptions& options, float sampleRate,
-                                          int blockSize, std::string& error) {
+std::unique_ptr<HostedPlugin> loadForEditor(const EditorOptions& options, float sampleRate,
+                                            int blockSize, std::string& error) {
     HostSettings settings;
     settings.sampleRate = sampleRate;
     settings.blockSize = blockSize;
-    auto host = PluginHost::load(options.plugin, settings, error);
-    if (!host) return nullptr;
-    AEffect* effect = host->effect();
-    if (effect->numInputs != 2 || effect->numOutputs != 2) {
+    auto plugin = loadHostedPlugin(options.plugin, settings, error);
+    if (!plugin) return nullptr;
+    if (plugin->inputCount() != 2 || plugin->outputCount() != 2) {
         error = options.plugin + ": not a two-in two-out plug-in";
         return nullptr;
     }
-    if (options.program >= effect->numPrograms) {
+    if (options.program >= plugin->programCount()) {
         error = "--program " + std::to_string(options.program) +
-                ": the plug-in has programs 0 to " + std::to_string(effect->numPrograms - 1);
+                ": the plug-in has programs 0 to " + std::to_string(plugin->programCount() - 1);
         return nullptr;
     }
-    if (!checkSettings(*effect, options.settings, options.forceValues, error)) return nullptr;
-    host->dispatch(effSetSampleRate, 0, 0, nullptr, sampleRate);
-    host->dispatch(effSetBlockSize, 0, blockSize);
-    host->suspend();
-    if (options.program >= 0) host->dispatch(effSetProgram, 0, options.program);
+    if (!checkSettings(*plugin, options.settings, options.forceValues, error)) return nullptr;
+    plugin->prepare();
+    if (options.program >= 0) plugin->setProgram(static_cast<int>(options.program));
     for (const auto& setting : options.settings)
-        host->setParameter(static_cast<VstInt32>(setting.index), setting.value);
-    host->resume();
-    return host;
+        plugin->setParameter(static_cast<int>(setting.index), setting.value);
+    plugin->resume();
+    return plugin;
 }

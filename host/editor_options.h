@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/hosted_plugin.h"
 #include "host/options.h"
-#include "host/plugin_host.h"
 
 struct EditorOptions {
     std::string plugin;
@@ -34,5 +34,5 @@ struct StereoSound {
 bool readStereoSound(const std::string& path, StereoSound& sound, std::string& error);
 
 // Loads the plug-in at the rate, sets its program and settings, and resumes it.
-std::unique_ptr<PluginHost> loadForEditor(const EditorOptions& options, float sampleRate,
-                                          int blockSize, std::string& error);
+std::unique_ptr<HostedPlugin> loadForEditor(const EditorOptions& options, float sampleRate,
+                                            int blockSize, std::string& error);

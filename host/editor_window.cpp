@@ -8,8 +8,6 @@
 #include <mutex>
 #include <thread>
 
-#include "host/editor_size.h"
-
 namespace {
 
 constexpr int kPaintWaitSteps = 200;  // of 10 ms: two seconds for the first picture
@@ -55,10 +53,11 @@ void installErrorHandler() {
 
 }  // namespace
 
-std::unique_ptr<EditorWindow> EditorWindow::open(PluginHost& host, const std::string& title,
+std::unique_ptr<EditorWindow> EditorWindow::open(HostedPlugin& host, const std::string& title,
                                                  std::string& error) {
-    int width = 0, height = 0;
-    if (!editorSize(host, width, height, error)) return nullptr;
+    int width = 1, height = 1;
+    const bool sized = host.editorSize(width, height, error);
+    if (!sized && !host.editorSizedWhenOpen()) return nullptr;
     installErrorHandler();
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -70,22 +69,23 @@ std::unique_ptr<EditorWindow> EditorWindow::open(PluginHost& host, const std::st
                                         static_cast<unsigned>(width), static_cast<unsigned>(height),
                                         0, 0, BlackPixel(display, screen));
     XStoreName(display, window, title.c_str());
-    // A window of fixed size: the editor's.
-    XSizeHints hints = {};
-    hints.flags = PMinSize | PMaxSize;
-    hints.min_width = hints.max_width = width;
-    hints.min_height = hints.max_height = height;
-    XSetWMNormalHints(display, window, &hints);
     ownWindowGone = false;
     ownWindow = window;
     ownDisplay = display;
     std::unique_ptr<EditorWindow> editor(new EditorWindow(host, display, window, width, height));
+    editor->fixSize();
     XSetWMProtocols(display, window, &editor->deleteWindow, 1);
     XSelectInput(display, window, StructureNotifyMask);
     XSync(display, False);
 
-    host.dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(window)));
+    if (!host.openEditor(reinterpret_cast<void*>(static_cast<uintptr_t>(window)), error))
+        return nullptr;
     editor->editorOpen = true;
+    if (!sized) {
+        // An editor that tells its size once open: the window takes it before it shows.
+        if (!host.editorSize(width, height, error)) return nullptr;
+        editor->resize(width, height);
+    }
     XMapWindow(display, window);
     for (XEvent event;;) {
         XNextEvent(display, &event);
@@ -103,7 +103,7 @@ std::unique_ptr<EditorWindow> EditorWindow::open(PluginHost& host, const std::st
     return editor;
 }
 
-EditorWindow::EditorWindow(PluginHost& owner, Display* connection, Window id, int w, int h)
+EditorWindow::EditorWindow(HostedPlugin& owner, Display* connection, Window id, int w, int h)
     : host(owner),
       display(connection),
       window(id),
@@ -112,12 +112,29 @@ EditorWindow::EditorWindow(PluginHost& owner, Display* connection, Window id, in
       deleteWindow(XInternAtom(connection, "WM_DELETE_WINDOW", False)) {}
 
 EditorWindow::~EditorWindow() {
-    if (editorOpen) host.dispatch(effEditClose);
+    if (editorOpen) host.closeEditor();
     noteWindowGone();
     if (!destroyed) XDestroyWindow(display, window);
     XCloseDisplay(display);
     ownDisplay = nullptr;
     ownWindow = 0;
+}
+
+// A window of fixed size: the editor's.
+void EditorWindow::fixSize() {
+    XSizeHints hints = {};
+    hints.flags = PMinSize | PMaxSize;
+    hints.min_width = hints.max_width = width;
+    hints.min_height = hints.max_height = height;
+    XSetWMNormalHints(display, window, &hints);
+}
+
+void EditorWindow::resize(int newWidth, int newHeight) {
+    width = newWidth;
+    height = newHeight;
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    fixSize();
+    XSync(display, False);
 }
 
 void EditorWindow::noteWindowGone() {
@@ -135,7 +152,7 @@ void EditorWindow::idle() {
         if (event.type == DestroyNotify && event.xdestroywindow.window == window)
             closing = destroyed = true;
     }
-    host.dispatch(effEditIdle);
+    host.idleEditor();
     noteWindowGone();
 }
 

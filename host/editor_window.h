@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "host/plugin_host.h"
+#include "host/hosted_plugin.h"
 #include "tools/png/png_image.h"
 
 class EditorWindow {
@@ -25,7 +25,7 @@ class EditorWindow {
 
     // Opens the editor in a new window titled title, waits until it has been painted.
     // On failure returns null and sets error to one line naming the cause.
-    static std::unique_ptr<EditorWindow> open(PluginHost& host, const std::string& title,
+    static std::unique_ptr<EditorWindow> open(HostedPlugin& host, const std::string& title,
                                               std::string& error);
     // Closes the editor, then the window.
     ~EditorWindow();
@@ -50,7 +50,7 @@ class EditorWindow {
 
   private:
 #ifdef KIV_HOST_WIN32
-    EditorWindow(PluginHost& host, HWND window, int width, int height)
+    EditorWindow(HostedPlugin& host, HWND window, int width, int height)
         : host(host), window(window), width(width), height(height) {}
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The editor's own window in ours, or ours where it made none.
@@ -59,11 +59,13 @@ class EditorWindow {
     // Marks the window gone once a request on it failed because another client destroyed
     // it (the DestroyNotify may come later).
     void noteWindowGone();
-    EditorWindow(PluginHost& host, Display* display, Window window, int width, int height);
+    void fixSize();
+    void resize(int width, int height);
+    EditorWindow(HostedPlugin& host, Display* display, Window window, int width, int height);
     Window editorWindow();
 #endif
 
-    PluginHost& host;
+    HostedPlugin& host;
 #ifndef KIV_HOST_WIN32
     Display* display;
 #endif

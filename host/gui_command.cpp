@@ -63,7 +63,7 @@ class StopSignal {
 // Plays the sound through the plug-in block by block at the pace of its rate, from the
 // start again at its end, until stopped; a block of a sound of a very low rate lasts long,
 // and a stop ends the wait for it.
-void play(PluginHost& host, const StereoSound& sound, StopSignal& stop) {
+void play(HostedPlugin& host, const StereoSound& sound, StopSignal& stop) {
     std::vector<float> inLeft(kBlockFrames), inRight(kBlockFrames);
     std::vector<float> outLeft(kBlockFrames), outRight(kBlockFrames);
     float* inputs[] = {inLeft.data(), inRight.data()};
@@ -77,7 +77,7 @@ void play(PluginHost& host, const StereoSound& sound, StopSignal& stop) {
             inRight[i] = sound.right[position];
             if (++position == sound.left.size()) position = 0;
         }
-        host.processReplacing(inputs, outputs, kBlockFrames);
+        host.process(inputs, outputs, kBlockFrames);
         due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(blockTime);
         if (stop.waitUntil(due)) break;
     }
@@ -96,9 +96,8 @@ int guiCommand(const Arguments& arguments) {
     if (!options.audio.empty() && sound.left.empty()) return fail(options.audio + ": is empty");
     auto host = loadForEditor(options, sound.sampleRate, kBlockFrames, error);
     if (!host) return fail(error);
-    char name[kVstMaxEffectNameLen + 1] = {};
-    host->dispatch(effGetEffectName, 0, 0, name);
-    auto window = EditorWindow::open(*host, name[0] ? name : options.plugin, error);
+    const std::string name = host->effectName();
+    auto window = EditorWindow::open(*host, name.empty() ? options.plugin : name, error);
     if (!window) return fail(options.plugin + ": " + error);
 
     StopSignal stop;
@@ -108,7 +107,7 @@ int guiCommand(const Arguments& arguments) {
     size_t printed = 0;
     while (!window->closeRequested() && !interrupted) {
         window->idle();
-        const auto& automation = host->automation();
+        const auto automation = host->automation();
         for (; printed < automation.size(); ++printed)
             std::printf("automation: parameter %d = %g\n", automation[printed].index,
                         automation[printed].value);

@@ -1,4 +1,4 @@
-// kivhost: a command-line host for VST 2 plug-ins.
+// kivhost: a command-line host for VST 2 plug-ins, and on Linux for LV2 plug-ins.
 #include <cstdio>
 #include <cstring>
 
@@ -8,14 +8,18 @@ namespace {
 
 const char* const usage =
     "usage: kivhost COMMAND ...\n"
+#ifdef KIV_HOST_LV2
+    "  PLUGIN: a VST 2 library, an LV2 bundle folder or an LV2 plug-in's URI\n"
+#endif
     "  kivhost info PLUGIN\n"
     "      names, flags, pins, parameters and programs of the plug-in\n"
     "  kivhost process PLUGIN IN OUT [--program N] [--set INDEX=VALUE]... [--force-value]\n"
     "                  [--block FRAMES] [--accumulating] [--latency SAMPLES] [--format FORMAT]\n"
     "                  [--sidechain FILE] [--all-outputs]\n"
     "      runs the sound file IN through the plug-in into OUT\n"
-    "  kivhost validate PLUGIN [--seed N] [--quick]\n"
-    "      checks the plug-in as a careful host would, ending at the first failure\n"
+    "  kivhost validate PLUGIN [--strict] [--quick] [--seed N] [--check ID[,ID]...]\n"
+    "                  [--time-limit SECONDS] [--memory-limit MIB] [--json]\n"
+    "      checks a VST 2 plug-in as a careful host would, each check in a process of its own\n"
 #if defined(KIV_HOST_X11) || defined(KIV_HOST_WIN32)
     "  kivhost snapshot PLUGIN OUT.png [--program N] [--set INDEX=VALUE]... [--force-value]\n"
     "                   [--audio IN [--at SECONDS]] [--click X,Y]...\n"

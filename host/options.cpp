@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/hosted_plugin.h"
+
 namespace {
 
 // Parameters whose values are not normalised.
@@ -74,16 +76,16 @@ ParameterRange parameterRange(VstInt32 uniqueId, VstInt32 index) {
     return {0.0f, 1.0f};
 }
 
-bool checkSettings(const AEffect& effect, const std::vector<ParameterSetting>& settings,
-                   bool forced, std::string& error) {
+bool checkSettings(HostedPlugin& plugin, const std::vector<ParameterSetting>& settings, bool forced,
+                   std::string& error) {
+    const int parameters = plugin.parameterCount();
     for (const auto& setting : settings) {
-        if (setting.index < 0 || setting.index >= effect.numParams) {
+        if (setting.index < 0 || setting.index >= parameters) {
             error = "--set " + std::to_string(setting.index) +
-                    "=...: the plug-in has parameters 0 to " + std::to_string(effect.numParams - 1);
+                    "=...: the plug-in has parameters 0 to " + std::to_string(parameters - 1);
             return false;
         }
-        const ParameterRange range =
-            parameterRange(effect.uniqueID, static_cast<VstInt32>(setting.index));
+        const ParameterRange range = plugin.parameterRange(static_cast<int>(setting.index));
         if (!forced && (setting.value < range.low || setting.value > range.high)) {
             error = "--set " + setting.text + ": parameter " + std::to_string(setting.index) +
                     " takes values of " + number(range.low) + " to " + number(range.high) +

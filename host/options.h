@@ -29,5 +29,6 @@ ParameterRange parameterRange(VstInt32 uniqueId, VstInt32 index);
 
 // Checks settings against the plug-in: indices it has, and values within the parameter's
 // range unless forced (--force-value). On error sets the message and answers false.
-bool checkSettings(const AEffect& effect, const std::vector<ParameterSetting>& settings,
-                   bool forced, std::string& error);
+class HostedPlugin;
+bool checkSettings(HostedPlugin& plugin, const std::vector<ParameterSetting>& settings, bool forced,
+                   std::string& error);

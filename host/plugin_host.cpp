@@ -107,9 +107,11 @@ VstIntPtr PluginHost::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
             return hostSettings.blockSize;
         case audioMasterGetOutputLatency:
             return hostSettings.outputLatency;
-        case audioMasterAutomate:
+        case audioMasterAutomate: {
+            std::lock_guard<std::mutex> hold(automationLock);
             automationEvents.push_back({index, opt});
             return 0;
+        }
         default:
             return 0;
     }

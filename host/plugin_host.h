@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ class PluginHost {
     void* library;
     AEffect* aeffect = nullptr;
     HostSettings hostSettings;
+    // Plug-ins automate from their editor's thread and from the audio thread alike.
+    std::mutex automationLock;
     std::vector<AutomationEvent> automationEvents;
 };
 

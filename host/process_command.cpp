@@ -13,9 +13,9 @@
 
 #include "host/audio_files.h"
 #include "host/commands.h"
+#include "host/hosted_plugin.h"
 #include "host/options.h"
 #include "host/pending_file.h"
-#include "host/plugin_host.h"
 
 namespace {
 
@@ -119,9 +119,9 @@ struct Routing {
     int outputChannels = 0;  // of the written file: per channel, or the instance's first outputs
 };
 
-bool routeChannels(const std::string& plugin, const std::string& input, const AEffect& effect,
+bool routeChannels(const std::string& plugin, const std::string& input, HostedPlugin& hosted,
                    int channels, bool allOutputs, Routing& routing, std::string& error) {
-    const int inputs = effect.numInputs, outputs = effect.numOutputs;
+    const int inputs = hosted.inputCount(), outputs = hosted.outputCount();
     if (inputs < 1) {
         error = plugin +
                 ": has no audio inputs (an instrument?); kivhost process runs effects on sound "
@@ -252,7 +252,7 @@ bool anyNotFinite(const float* samples, size_t count) {
 
 // One instance of the plug-in with a buffer per pin.
 struct Instance {
-    std::unique_ptr<PluginHost> host;
+    std::unique_ptr<HostedPlugin> host;
     std::vector<std::vector<float>> inputs, outputs;
     std::vector<float*> inputPointers, outputPointers;
 };
@@ -285,18 +285,22 @@ int processCommand(const Arguments& arguments) {
     settings.blockSize = static_cast<VstInt32>(options.block);
     settings.outputLatency = static_cast<VstInt32>(options.latency);
     std::vector<Instance> instances(1);
-    instances[0].host = PluginHost::load(options.plugin, settings, error);
+    instances[0].host = loadHostedPlugin(options.plugin, settings, error);
     if (!instances[0].host) return fail(error);
-    const AEffect& effect = *instances[0].host->effect();
+    HostedPlugin& first = *instances[0].host;
+    const int pluginInputs = first.inputCount(), pluginOutputs = first.outputCount();
     Routing routing;
-    if (!routeChannels(options.plugin, options.input, effect, channels, options.allOutputs, routing,
+    if (!routeChannels(options.plugin, options.input, first, channels, options.allOutputs, routing,
                        error))
         return fail(error);
-    if (options.program >= effect.numPrograms)
+    if (options.program >= first.programCount())
         return fail("--program " + std::to_string(options.program) +
-                    ": the plug-in has programs 0 to " + std::to_string(effect.numPrograms - 1));
-    if (!checkSettings(effect, options.settings, options.forceValues, error)) return fail(error);
-    if (!options.accumulating && !(effect.flags & effFlagsCanReplacing))
+                    ": the plug-in has programs 0 to " + std::to_string(first.programCount() - 1));
+    if (!checkSettings(first, options.settings, options.forceValues, error)) return fail(error);
+    if (options.accumulating && !first.canAccumulate())
+        return fail(options.plugin + ": " + first.interfaceName() +
+                    " plug-ins cannot process accumulating");
+    if (!options.accumulating && !first.canReplace())
         return fail(options.plugin + ": cannot process replacing; use --accumulating");
 
     AudioReader sidechain;
@@ -315,7 +319,7 @@ int processCommand(const Arguments& arguments) {
 
     for (int i = 1; i < routing.instances; ++i) {
         instances.emplace_back();
-        instances.back().host = PluginHost::load(options.plugin, settings, error);
+        instances.back().host = loadHostedPlugin(options.plugin, settings, error);
         if (!instances.back().host) return fail(error);
     }
 
@@ -336,8 +340,8 @@ int processCommand(const Arguments& arguments) {
     if (sidechainChannels > 1 && sidechainChannel(routing, 0, 0, sidechainChannels) < 0)
         note(options.sidechain + ": its " + std::to_string(sidechainChannels) +
              " channels are mixed to mono for the side-chain");
-    if (!routing.perChannel && effect.numOutputs > 2 && !options.allOutputs)
-        note(options.plugin + " has " + std::to_string(effect.numOutputs) +
+    if (!routing.perChannel && pluginOutputs > 2 && !options.allOutputs)
+        note(options.plugin + " has " + std::to_string(pluginOutputs) +
              " outputs: the first two are written (--all-outputs writes them all)");
 
     AudioWriter writer;
@@ -350,20 +354,18 @@ int processCommand(const Arguments& arguments) {
     const auto block = static_cast<sf_count_t>(options.block);
     const sf_count_t chunk = block * std::max<sf_count_t>(1, kChunkFrames / block);
     for (Instance& instance : instances) {
-        PluginHost& host = *instance.host;
+        HostedPlugin& host = *instance.host;
         setInsidePlugin(true);
-        host.dispatch(effSetSampleRate, 0, 0, nullptr, settings.sampleRate);
-        host.dispatch(effSetBlockSize, 0, settings.blockSize);
-        host.suspend();  // effects that take the rate up when suspended see the file's
-        if (options.program >= 0) host.dispatch(effSetProgram, 0, options.program);
+        host.prepare();
+        if (options.program >= 0) host.setProgram(static_cast<int>(options.program));
         for (const auto& setting : options.settings)
-            host.setParameter(static_cast<VstInt32>(setting.index), setting.value);
+            host.setParameter(static_cast<int>(setting.index), setting.value);
         host.resume();
         setInsidePlugin(false);
-        instance.inputs.assign(effect.numInputs, std::vector<float>(chunk));
-        instance.outputs.assign(effect.numOutputs, std::vector<float>(chunk));
-        instance.inputPointers.resize(effect.numInputs);
-        instance.outputPointers.resize(effect.numOutputs);
+        instance.inputs.assign(pluginInputs, std::vector<float>(chunk));
+        instance.outputs.assign(pluginOutputs, std::vector<float>(chunk));
+        instance.inputPointers.resize(pluginInputs);
+        instance.outputPointers.resize(pluginOutputs);
     }
 
     // The Vorbis encoder's bytes depend on how the samples are handed to it: it gets them
@@ -419,11 +421,11 @@ int processCommand(const Arguments& arguments) {
                     for (size_t p = 0; p < instance.outputs.size(); ++p)
                         instance.outputPointers[p] = instance.outputs[p].data() + start;
                     if (options.accumulating)
+                        instance.host->accumulate(instance.inputPointers.data(),
+                                                  instance.outputPointers.data(), count);
+                    else
                         instance.host->process(instance.inputPointers.data(),
                                                instance.outputPointers.data(), count);
-                    else
-                        instance.host->processReplacing(instance.inputPointers.data(),
-                                                        instance.outputPointers.data(), count);
                 }
                 setInsidePlugin(false);
             }

@@ -50,7 +50,7 @@ int snapshotCommand(const Arguments& arguments) {
             const size_t frames = std::min<size_t>(kBlockFrames, sound.left.size() - start);
             std::copy_n(sound.left.begin() + start, frames, inLeft.begin());
             std::copy_n(sound.right.begin() + start, frames, inRight.begin());
-            host->processReplacing(inputs, outputs, static_cast<VstInt32>(frames));
+            host->process(inputs, outputs, static_cast<int>(frames));
             if (++blocks % kBlocksPerIdle == 0) window->idle();
         }
         window->idle();

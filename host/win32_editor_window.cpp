@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <thread>
 
-#include "host/editor_size.h"
 #include "host/editor_window.h"
 
 namespace {
@@ -25,10 +24,10 @@ bool registerWindowClass(WNDPROC procedure) {
 
 }  // namespace
 
-std::unique_ptr<EditorWindow> EditorWindow::open(PluginHost& host, const std::string& title,
+std::unique_ptr<EditorWindow> EditorWindow::open(HostedPlugin& host, const std::string& title,
                                                  std::string& error) {
     int width = 0, height = 0;
-    if (!editorSize(host, width, height, error)) return nullptr;
+    if (!host.editorSize(width, height, error)) return nullptr;
     if (!registerWindowClass(&EditorWindow::procedure)) {
         error = "cannot register the window class";
         return nullptr;
@@ -47,7 +46,7 @@ std::unique_ptr<EditorWindow> EditorWindow::open(PluginHost& host, const std::st
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
 
-    host.dispatch(effEditOpen, 0, 0, window);
+    if (!host.openEditor(window, error)) return nullptr;
     editor->editorOpen = true;
     // The editor paints when its window's paint message comes; the first picture that
     // is not the black of a window not yet painted is the painted one.
@@ -62,7 +61,7 @@ std::unique_ptr<EditorWindow> EditorWindow::open(PluginHost& host, const std::st
 }
 
 EditorWindow::~EditorWindow() {
-    if (editorOpen) host.dispatch(effEditClose);
+    if (editorOpen) host.closeEditor();
     SetWindowLongPtrA(window, GWLP_USERDATA, 0);
     if (!destroyed) DestroyWindow(window);
     MSG message;
@@ -92,7 +91,7 @@ void EditorWindow::idle() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    host.dispatch(effEditIdle);
+    host.idleEditor();
 }
 
 HWND EditorWindow::editorWindow() const {

@@ -42,3 +42,13 @@ void AEffGUIEditor::draw(ERect* area) {
     else
         frame->redraw();
 }
+
+void* AEffGUIEditor::getWindow() const {
+    PlatformWindow* window = frame ? frame->getPlatformWindow() : nullptr;
+    return window ? window->nativeHandle() : nullptr;
+}
+
+int AEffGUIEditor::getEventSource() const {
+    PlatformWindow* window = frame ? frame->getPlatformWindow() : nullptr;
+    return window ? window->eventSource() : -1;
+}

@@ -25,6 +25,8 @@ class AEffGUIEditor : public AEffEditor {
     void setParameter(VstInt32 index, float value) override;
     // A redraw asked for by the host: the part of the frame inside rect (all without one).
     virtual void draw(ERect* rect);
+    void* getWindow() const override;
+    int getEventSource() const override;
 
     CFrame* getFrame() const { return frame; }
 

@@ -5,8 +5,11 @@ namespace {
 const float dualmiraDefaults[kNumParams] = {0.5f, 0.5f, 0.5f, 1.0f, 0.0f};
 
 const ParameterNaming dualmiraParameters[kNumParams] = {
-    {"width", "    dB   "},   {"baseFreq", "    Hz   "}, {"emphasis", "         "},
-    {"process", "         "}, {"phase", "         "},
+    {"width", "    dB   ", "width"},
+    {"baseFreq", "    Hz   ", "base_freq"},
+    {"emphasis", "         ", "emphasis"},
+    {"process", "         ", "process", ParameterKind::toggle},
+    {"phase", "         ", "phase", ParameterKind::toggle},
 };
 
 }  // namespace

@@ -5,4 +5,4 @@
 #include "msstereo/dualmira_layout.h"
 
 const Plugin dualmiraPlugin = {"Kiv_Dualmira", createEffect<DualmiraEffectWithEditor>,
-                               &dualmiraBitmaps, &dualmiraLayout};
+                               &dualmiraDescription, &dualmiraBitmaps, &dualmiraLayout};

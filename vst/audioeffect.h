@@ -30,6 +30,11 @@ class AEffEditor {
         (void)index;
         (void)value;
     }
+    // While open: the editor's own window inside the parent (an X Window or an HWND), and
+    // a file descriptor that becomes readable when events wait for it (-1 where none);
+    // for plug-in interfaces that embed an editor by its window and idle it on events.
+    virtual void* getWindow() const { return nullptr; }
+    virtual int getEventSource() const { return -1; }
 
   protected:
     AudioEffect* effect;

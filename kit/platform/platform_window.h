@@ -34,6 +34,10 @@ class PlatformWindow {
     // Buttons and modifiers held now, and the pointer in frame pixels.
     virtual long pointerButtons() const = 0;
     virtual CPoint pointerLocation() const = 0;
+    // The window system's handle of the window (an X Window or an HWND), and a file
+    // descriptor that becomes readable when events wait for it (-1 where there is none).
+    virtual void* nativeHandle() const { return nullptr; }
+    virtual int eventSource() const { return -1; }
 };
 
 // The frame's window, a child of the host's parent window at (0, 0) with the frame's

@@ -27,6 +27,7 @@ class Win32Window : public PlatformWindow {
     CPoint pointerLocation() const override { return where; }
 
     HWND handle() const { return window; }
+    void* nativeHandle() const override { return window; }
 
   private:
     explicit Win32Window(PlatformEvents& events) : events(events) {}

@@ -28,6 +28,8 @@ class X11Window : public PlatformWindow {
     CPoint pointerLocation() const override { return where; }
 
     Window id() const { return window; }
+    void* nativeHandle() const override { return reinterpret_cast<void*>(window); }
+    int eventSource() const override { return ConnectionNumber(display); }
 
   private:
     X11Window(Display* display, Window window, GC gc, Visual* visual, int depth,

@@ -19,55 +19,12 @@
 
 #include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
+#include "tests/support/sound_files.h"
 #include "tests/support/test_host.h"
 
 extern char** environ;
 
 namespace {
-
-struct Sound {
-    int rate = 0;
-    int channels = 0;
-    std::vector<float> samples;  // interleaved
-    size_t frames() const { return channels ? samples.size() / channels : 0; }
-};
-
-void writeSound(const std::string& path, const Sound& sound, int format) {
-    SF_INFO info{};
-    info.samplerate = sound.rate;
-    info.channels = sound.channels;
-    info.format = format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_TRUE(file) << path << ": " << sf_strerror(nullptr);
-    sf_writef_float(file, sound.samples.data(), static_cast<sf_count_t>(sound.frames()));
-    sf_close(file);
-}
-
-Sound readSound(const std::string& path) {
-    Sound sound;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        ADD_FAILURE() << path << ": " << sf_strerror(nullptr);
-        return sound;
-    }
-    sound.rate = info.samplerate;
-    sound.channels = info.channels;
-    sound.samples.resize(static_cast<size_t>(info.frames) * info.channels);
-    sf_readf_float(file, sound.samples.data(), info.frames);
-    sf_close(file);
-    return sound;
-}
-
-Sound stereoClip(size_t frames, int rate = 48000) {
-    StereoBuffer signal = testSignal(frames, 11);
-    Sound sound{rate, 2, {}};
-    for (size_t i = 0; i < frames; ++i) {
-        sound.samples.push_back(signal.left[i]);
-        sound.samples.push_back(signal.right[i]);
-    }
-    return sound;
-}
 
 std::string fakePlugin(const std::string& kind) {
     return std::string(FAKE_PLUGIN_DIR) + "/fake_" + kind + ".so";
@@ -272,7 +229,8 @@ TEST_F(Kivhost, ValidatePassesThePackAndReportsACrashingPlugin) {
     EXPECT_EQ(passing.exitCode, 0) << passing.out << passing.err;
     EXPECT_NE(passing.out.find("all checks passed"), std::string::npos);
 
-    const CommandResult crashing = kivhost({"validate", fakePlugin("crashing"), "--seed", "3"});
+    const CommandResult crashing =
+        kivhost({"validate", fakePlugin("crashing"), "--seed", "3", "--strict"});
     EXPECT_NE(crashing.exitCode, 0);
     EXPECT_NE(crashing.out.find("every request, odd indices and values"), std::string::npos);
     EXPECT_NE(crashing.out.find("FAILED\n  the plug-in crashed (signal 11"), std::string::npos)

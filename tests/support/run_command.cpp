@@ -26,7 +26,10 @@ CommandResult runCommand(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
     pid_t pid;
     CommandResult result{-1, "", ""};
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    // A bare name is looked up in PATH, as a shell would.
+    const bool bare = arguments[0].find('/') == std::string::npos;
+    if ((bare ? posix_spawnp : posix_spawn)(&pid, argv[0], &actions, nullptr, argv.data(),
+                                            environ) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -10,6 +10,7 @@ struct CommandResult {
     std::string err;
 };
 
+// The first argument is the program: a path, or a name looked up in PATH.
 CommandResult runCommand(const std::vector<std::string>& arguments);
 
 // A new empty folder for a test's files, removed with the object.

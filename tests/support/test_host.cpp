@@ -21,6 +21,19 @@ std::unique_ptr<PluginHost> loadPlugin(const std::string& library, const HostSet
     return host;
 }
 
+std::unique_ptr<HostedPlugin> loadHosted(const std::string& plugin, const HostSettings& settings) {
+    std::string error;
+    const bool library = plugin.find_first_of("/:") == std::string::npos;
+    auto hosted = loadHostedPlugin(library ? pluginPath(plugin) : plugin, settings, error);
+    if (!hosted) {
+        ADD_FAILURE() << error;
+        return hosted;
+    }
+    hosted->prepare();
+    hosted->resume();
+    return hosted;
+}
+
 StereoBuffer renderThrough(const std::string& library,
                            std::initializer_list<std::pair<int, float>> settings,
                            StereoBuffer& in) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/hosted_plugin.h"
 #include "host/plugin_host.h"
 
 // The built library of a plug-in ("Kiv_Balvetta") in the deliverables folder.
@@ -15,6 +16,10 @@ std::string kivhostPath();
 // Loads a built plug-in through its entry point; a failure is reported to the test.
 std::unique_ptr<PluginHost> loadPlugin(const std::string& library,
                                        const HostSettings& settings = HostSettings());
+// Loads a plug-in as kivhost's commands do, prepared and resumed: a built plug-in by its
+// library's name, or any plug-in kivhost takes by its path or URI.
+std::unique_ptr<HostedPlugin> loadHosted(const std::string& plugin,
+                                         const HostSettings& settings = HostSettings());
 
 // Two channels of frames, as a host hands them to processReplacing.
 struct StereoBuffer {

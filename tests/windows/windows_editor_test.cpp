@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "tests/kit/golden_image.h"
+#include "tests/support/background_process.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
 #include "tests/support/wine_run.h"
@@ -172,57 +173,6 @@ TEST(WindowsEditors, AClickOnASwitchReachesTheHostAsAutomation) {
     }
 }
 
-// kivhost gui running in the background, its stdout in a file.
-class GuiRun {
-  public:
-    GuiRun(std::vector<std::string> words, const std::string& outPath) : outPath(outPath) {
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(&word[0]);
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~GuiRun() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    bool started() const { return pid > 0; }
-    // The exit code once it has ended within the time, or -1.
-    int waitForEnd(int seconds) {
-        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-             std::chrono::steady_clock::now() < end;) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return -1;
-    }
-    int stop() {
-        kill(pid, SIGTERM);
-        return waitForEnd(10);
-    }
-    std::string printed() const {
-        std::ifstream file(outPath);
-        std::stringstream text;
-        text << file.rdbuf();
-        return withoutCarriageReturns(text.str());
-    }
-
-  private:
-    pid_t pid = -1;
-    std::string outPath;
-};
-
 // The X window of the top-level window titled title, waited for up to a minute (a first
 // start under Wine on a fresh machine fills its caches first); empty if none came.
 std::string windowTitled(const std::string& title) {
@@ -280,13 +230,14 @@ TEST(WindowsEditors, DragsWithShiftAltClicksAndSwitchesOfRealInputActAsOnLinux) 
     TemporaryFolder folder;
     std::string expected;
     {
-        GuiRun linux({kivhostPath(), "gui", pluginPath("Kiv_Balvetta")}, folder.path("linux"));
+        BackgroundProcess linux({kivhostPath(), "gui", pluginPath("Kiv_Balvetta")},
+                                folder.path("linux"));
         ASSERT_TRUE(linux.started());
         const std::string id = windowTitled("Kiv Balvetta");
         ASSERT_NE(id, "");
         ASSERT_EQ(runCommand(controllerInput(id)).exitCode, 0);
         EXPECT_EQ(linux.stop(), 0);
-        expected = linux.printed();
+        expected = withoutCarriageReturns(linux.printed());
     }
     const std::vector<Change> changes = changesIn(expected);
     ASSERT_EQ(changes.size(), 4u) << expected;
@@ -301,9 +252,9 @@ TEST(WindowsEditors, DragsWithShiftAltClicksAndSwitchesOfRealInputActAsOnLinux) 
     EXPECT_EQ(changes[3].value, 1.0f);
 
     for (const Platform* platform : {&kWin32, &kWin64}) {
-        GuiRun gui({KIV_WINE, platform->folder() + "/kivhost.exe", "gui",
-                    platform->library("Kiv_Balvetta")},
-                   folder.path(platform->name));
+        BackgroundProcess gui({KIV_WINE, platform->folder() + "/kivhost.exe", "gui",
+                               platform->library("Kiv_Balvetta")},
+                              folder.path(platform->name));
         ASSERT_TRUE(gui.started());
         const std::string id = windowTitled("Kiv Balvetta");
         ASSERT_NE(id, "") << platform->name;
@@ -311,7 +262,7 @@ TEST(WindowsEditors, DragsWithShiftAltClicksAndSwitchesOfRealInputActAsOnLinux) 
         ASSERT_EQ(runCommand({KIV_XDOTOOL, "windowfocus", "--sync", id, "key", "alt+F4"}).exitCode,
                   0);
         EXPECT_EQ(gui.waitForEnd(60), 0) << platform->name << " closes at Alt+F4";
-        EXPECT_EQ(gui.printed(), expected) << platform->name;
+        EXPECT_EQ(withoutCarriageReturns(gui.printed()), expected) << platform->name;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/background_process.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
 #include "tests/x11/x11_test_display.h"
@@ -135,40 +136,6 @@ TEST(KivhostSnapshot, RefusesWhatItCannotDo) {
     }
 }
 
-// kivhost gui in the background, with its stdout in a file.
-class GuiProcess {
-  public:
-    GuiProcess(const std::vector<std::string>& arguments, const std::string& outPath) {
-        std::vector<std::string> words = {kivhostPath(), "gui"};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(&word[0]);
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~GuiProcess() {
-        if (started && !stopped) stop();
-    }
-    // Ends it as Ctrl-C would; answers its exit code.
-    int stop() {
-        stopped = true;
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    bool started = false;
-
-  private:
-    pid_t pid = 0;
-    bool stopped = false;
-};
-
 // The top-level window named name, waited for up to thirty seconds (a loaded machine or a
 // sanitized build starts kivhost slowly); 0 if none came.
 Window windowNamed(Display* display, const std::string& name) {
@@ -217,8 +184,8 @@ std::string effectName(const std::string& name) {
 TEST(KivhostGui, PrintsTheAutomationOfAClickInItsWindow) {
     KIV_SKIP_WITHOUT_XDOTOOL();
     TemporaryFolder folder;
-    GuiProcess gui({library("Kiv_Balvetta")}, folder.path("out"));
-    ASSERT_TRUE(gui.started);
+    BackgroundProcess gui({kivhostPath(), "gui", library("Kiv_Balvetta")}, folder.path("out"));
+    ASSERT_TRUE(gui.started());
     Display* display = XOpenDisplay(nullptr);
     ASSERT_TRUE(display);
     const Window window = windowNamed(display, effectName("Kiv_Balvetta"));
@@ -231,18 +198,16 @@ TEST(KivhostGui, PrintsTheAutomationOfAClickInItsWindow) {
               0);
     XCloseDisplay(display);
     EXPECT_EQ(gui.stop(), 0);
-    std::ifstream out(folder.path("out"));
-    std::stringstream text;
-    text << out.rdbuf();
-    EXPECT_EQ(text.str(), "automation: parameter 6 = 1\nautomation: parameter 6 = 0\n");
+    EXPECT_EQ(gui.printed(), "automation: parameter 6 = 1\nautomation: parameter 6 = 0\n");
 }
 
 TEST(KivhostGui, ASoundLoopingThroughTheAnalyserMovesItsDisplay) {
     TemporaryFolder folder;
     writeTone(folder.path("tone.wav"));
-    GuiProcess gui({library("Kiv_Lumaphase"), "--audio", folder.path("tone.wav")},
-                   folder.path("out"));
-    ASSERT_TRUE(gui.started);
+    BackgroundProcess gui(
+        {kivhostPath(), "gui", library("Kiv_Lumaphase"), "--audio", folder.path("tone.wav")},
+        folder.path("out"));
+    ASSERT_TRUE(gui.started());
     Display* display = XOpenDisplay(nullptr);
     ASSERT_TRUE(display);
     const Window window = windowNamed(display, effectName("Kiv_Lumaphase"));

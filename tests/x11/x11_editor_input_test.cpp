@@ -18,7 +18,7 @@ class X11EditorInput : public testing::Test {
   protected:
     void SetUp() override {
         KIV_SKIP_WITHOUT_XDOTOOL();
-        host = loadPlugin("Kiv_Balvetta");
+        host = loadHosted("Kiv_Balvetta");
         ASSERT_TRUE(host);
         std::string error;
         window = EditorWindow::open(*host, "balvetta", error);
@@ -48,7 +48,7 @@ class X11EditorInput : public testing::Test {
         return words;
     }
 
-    std::unique_ptr<PluginHost> host;
+    std::unique_ptr<HostedPlugin> host;
     std::unique_ptr<EditorWindow> window;
     RgbImage factory;
 };
@@ -56,7 +56,7 @@ class X11EditorInput : public testing::Test {
 TEST_F(X11EditorInput, AClickOnTheSwapSwitchTurnsItOnAndBackOff) {
     ASSERT_TRUE(run({"mousemove", "--window", id(), kSwapX, kSwapY, "click", "1"}));
     EXPECT_EQ(automationOf(kPhase), std::vector<float>{1.0f});
-    EXPECT_EQ(host->getParameter(kPhase), 1.0f);
+    EXPECT_EQ(host->parameter(kPhase), 1.0f);
     EXPECT_FALSE(window->picture() == factory) << "the switch shows its other half";
     // The right button toggles switches as well.
     ASSERT_TRUE(run({"click", "3"}));
@@ -70,7 +70,7 @@ TEST_F(X11EditorInput, DraggingTheWidthHandleLeftRaisesTheWidthStepByStep) {
     ASSERT_EQ(values.size(), 4u) << "one change for each move";
     for (size_t i = 1; i < values.size(); ++i) EXPECT_GT(values[i], values[i - 1]);
     EXPECT_GT(values.front(), 0.5f);
-    EXPECT_EQ(host->getParameter(kWidth), values.back());
+    EXPECT_EQ(host->parameter(kWidth), values.back());
     EXPECT_FALSE(window->picture() == factory);
     // Moving without the button held changes nothing.
     ASSERT_TRUE(run({"mousemove", "--window", id(), "200", kWidthHandleY}));
@@ -93,7 +93,7 @@ TEST_F(X11EditorInput, WithShiftHeldTheHandleMovesTenTimesSlower) {
 
 TEST_F(X11EditorInput, AnAltClickSetsTheDefaultWidth) {
     ASSERT_TRUE(run(dragAlongWidth({120}, false)));
-    ASSERT_NE(host->getParameter(kWidth), 0.5f);
+    ASSERT_NE(host->parameter(kWidth), 0.5f);
     ASSERT_TRUE(run({"mousemove", "--window", id(), "70", kWidthHandleY, "keydown", "alt", "click",
                      "1", "keyup", "alt"}));
     EXPECT_EQ(automationOf(kWidth).back(), 0.5f);

@@ -21,10 +21,10 @@ const EditorCase editors[] = {
 };
 
 TEST(X11EditorPictures, EveryEditorOpenAtOnceShowsItsHeadlessPicture) {
-    std::vector<std::unique_ptr<PluginHost>> hosts;
+    std::vector<std::unique_ptr<HostedPlugin>> hosts;
     std::vector<std::unique_ptr<EditorWindow>> windows;
     for (const EditorCase& editor : editors) {
-        hosts.push_back(loadPlugin(editor.library));
+        hosts.push_back(loadHosted(editor.library));
         ASSERT_TRUE(hosts.back());
         std::string error;
         windows.push_back(EditorWindow::open(*hosts.back(), editor.library, error));
@@ -48,7 +48,7 @@ TEST(X11EditorPictures, EveryEditorOpenAtOnceShowsItsHeadlessPicture) {
 // The picture is the frame's, not the window's leftovers: covering the editor with
 // another window and uncovering it again makes it paint from its surface.
 TEST(X11EditorPictures, AnUncoveredEditorPaintsItselfAgain) {
-    auto host = loadPlugin("Kiv_Spatiora");
+    auto host = loadHosted("Kiv_Spatiora");
     ASSERT_TRUE(host);
     std::string error;
     auto window = EditorWindow::open(*host, "spatiora", error);

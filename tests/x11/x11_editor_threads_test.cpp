@@ -160,6 +160,12 @@ void drive(PluginHost& host, int step) {
     host.setParameter(0, static_cast<float>(step % 10) / 10.0f);
     host.dispatch(effEditIdle);
 }
+void drive(HostedPlugin& host, int step) {
+    StereoBuffer in = testSignal(256, static_cast<unsigned>(step + 1)), out(256);
+    host.process(in.channels(), out.channels(), 256);
+    host.setParameter(0, static_cast<float>(step % 10) / 10.0f);
+    host.idleEditor();
+}
 
 // Idles the editor until its window shows more than the black background; with many
 // threads on few cores the first picture can take a while.
@@ -176,16 +182,17 @@ bool painted(EditorWindow& window) {
 
 TEST(X11EditorThreads, EditorsOpenedDrivenAndClosedOnSeveralThreadsAtOnce) {
     HostMistakes host;
-    std::vector<std::unique_ptr<PluginHost>> plugins;
+    std::vector<std::unique_ptr<HostedPlugin>> plugins;
+    HostSettings settings;
+    settings.blockSize = 256;
     for (const char* library : libraries) {
-        plugins.push_back(loadPlugin(library));
+        plugins.push_back(loadHosted(library, settings));
         ASSERT_TRUE(plugins.back());
-        plugins.back()->start(44100.0f, 256);
     }
     runTogether(
         static_cast<int>(plugins.size()),
         [&](int i) {
-            PluginHost& plugin = *plugins[static_cast<size_t>(i)];
+            HostedPlugin& plugin = *plugins[static_cast<size_t>(i)];
             for (int round = 0; round < kRounds; ++round) {
                 std::string error;
                 auto window = EditorWindow::open(plugin, libraries[i], error);

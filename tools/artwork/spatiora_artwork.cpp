@@ -1,5 +1,6 @@
 // Kiv Spatiora, the enhancer: process, mode and phase in the button row.
 #include "enhancer/spatiora_bitmaps.h"
+#include "enhancer/spatiora_description.h"
 #include "enhancer/spatiora_layout.h"
 #include "tools/artwork/delay_widener_artwork.h"
 
@@ -8,10 +9,10 @@ PluginArtwork spatioraArtwork(Lettering& lettering) {
                                        {kBackgroundBitmap, kHandleBitmap, kMeterOnBitmap,
                                         kMeterOffBitmap, kProcessButtonBitmap, kPhaseButtonBitmap},
                                        "Kiv_Spatiora", "Spatiora", "STEREO ENHANCER");
-    art.bitmaps.push_back(
-        {kModeSwitchBitmap,
-         pack::buttonStates(lettering, 45, 14,
-                            {{"MODE 1", true}, {"MODE 2", true}, {"MODE 3", true}})});
+    art.bitmaps.push_back({kModeSwitchBitmap, pack::buttonStates(lettering, 45, 14,
+                                                                 {{spatioraModeNames[0], true},
+                                                                  {spatioraModeNames[1], true},
+                                                                  {spatioraModeNames[2], true}})});
     art.bitmaps.push_back({kAboutBitmap, pack::aboutPanel(220, 100)});
     return art;
 }

@@ -1,0 +1,28 @@
+# Removes what cmake --install of this build put in place, as listed in RECORD: every file,
+# then every bundle folder it made (listed with a closing slash) that is empty now. Files a
+# user put into a bundle folder keep the folder.
+if(NOT EXISTS "${RECORD}")
+  message(STATUS "Nothing was installed from this build")
+  return()
+endif()
+file(STRINGS "${RECORD}" entries)
+set(folders "")
+foreach(entry IN LISTS entries)
+  if(entry MATCHES "/$")
+    list(APPEND folders "${entry}")
+  elseif(EXISTS "${entry}" OR IS_SYMLINK "${entry}")
+    message(STATUS "Removing ${entry}")
+    file(REMOVE "${entry}")
+  endif()
+endforeach()
+# Deepest first, so that a folder's own folders go before it.
+list(SORT folders)
+list(REVERSE folders)
+foreach(folder IN LISTS folders)
+  file(GLOB_RECURSE left LIST_DIRECTORIES false "${folder}*")
+  if(IS_DIRECTORY "${folder}" AND NOT left)
+    message(STATUS "Removing ${folder}")
+    file(REMOVE_RECURSE "${folder}")
+  endif()
+endforeach()
+file(REMOVE "${RECORD}")

@@ -1,0 +1,10 @@
+// The entry points of a plug-in's LV2 binary, built for the plug-in the build names
+// (KIV_PLUGIN_RECORD, as for its VST 2 library); the library's bitmaps are that plug-in's.
+#include "formats/lv2/lv2_descriptors.h"
+#include "kit/bitmap_resources.h"
+
+extern const Plugin KIV_PLUGIN_RECORD;
+
+KIV_RESOURCE_MODULE(*KIV_PLUGIN_RECORD.bitmaps)
+
+KIV_LV2_ENTRY(KIV_PLUGIN_RECORD)

@@ -1,0 +1,42 @@
+#include "host/hosted_plugin.h"
+
+#include <sys/stat.h>
+
+#include "host/plugin_loaders.h"
+
+namespace {
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// An LV2 plug-in is named by its bundle folder or by its URI ("urn:...", "http://...").
+bool namesLv2Plugin(const std::string& plugin) {
+    std::string path = plugin;
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+    if (endsWith(path, ".lv2")) return true;
+    const auto colon = plugin.find(':');
+    return colon != std::string::npos && colon > 1 && !isFolder(plugin) &&
+           plugin.find_first_of("/\\") > colon;
+}
+
+}  // namespace
+
+std::unique_ptr<HostedPlugin> loadHostedPlugin(const std::string& plugin,
+                                               const HostSettings& settings, std::string& error) {
+    if (namesLv2Plugin(plugin)) {
+#ifdef KIV_HOST_LV2
+        return loadLv2Plugin(plugin, settings, error);
+#else
+        error = plugin + ": this kivhost has no LV2 support";
+        return nullptr;
+#endif
+    }
+    return loadVst2Plugin(plugin, settings, error);
+}

@@ -1,0 +1,662 @@
+// An LV2 plug-in behind kivhost's commands, found and instantiated through lilv: its
+// audio ports take the blocks, its control input ports are the parameters (in port
+// order), its presets the programs (in the order of their URIs, numbers by value), and an
+// X11 UI of it is the editor, embedded in kivhost's window as an LV2 host embeds it.
+#include <dlfcn.h>
+#include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/instance-access/instance-access.h>
+#include <lv2/options/options.h>
+#include <lv2/presets/presets.h>
+#include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "host/plugin_loaders.h"
+
+namespace {
+
+constexpr size_t kAtomBufferBytes = 8192;
+
+// URIs as numbers, for the plug-in, its UI and its state; any thread may map.
+class UridMap {
+  public:
+    UridMap() {
+        map.handle = this;
+        map.map = [](LV2_URID_Map_Handle handle, const char* uri) {
+            return static_cast<UridMap*>(handle)->idOf(uri);
+        };
+        unmap.handle = this;
+        unmap.unmap = [](LV2_URID_Unmap_Handle handle, LV2_URID id) {
+            return static_cast<UridMap*>(handle)->uriOf(id);
+        };
+    }
+    LV2_URID idOf(const char* uri) {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto found = ids.find(uri);
+        if (found != ids.end()) return found->second;
+        uris.push_back(std::unique_ptr<std::string>(new std::string(uri)));
+        const LV2_URID id = static_cast<LV2_URID>(uris.size());
+        ids.emplace(*uris.back(), id);
+        return id;
+    }
+    const char* uriOf(LV2_URID id) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return id >= 1 && id <= uris.size() ? uris[id - 1]->c_str() : nullptr;
+    }
+
+    LV2_URID_Map map;
+    LV2_URID_Unmap unmap;
+
+  private:
+    std::mutex mutex;
+    std::unordered_map<std::string, LV2_URID> ids;
+    std::vector<std::unique_ptr<std::string>> uris;
+};
+
+// "program-10" after "program-9": runs of digits compare by their value.
+bool naturalLess(const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) &&
+            std::isdigit(static_cast<unsigned char>(b[j]))) {
+            size_t ei = i, ej = j;
+            while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
+            while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
+            const std::string da = a.substr(i, ei - i), db = b.substr(j, ej - j);
+            const auto ta = da.find_first_not_of('0'), tb = db.find_first_not_of('0');
+            const std::string va = ta == std::string::npos ? "" : da.substr(ta);
+            const std::string vb = tb == std::string::npos ? "" : db.substr(tb);
+            if (va.size() != vb.size()) return va.size() < vb.size();
+            if (va != vb) return va < vb;
+            i = ei, j = ej;
+            continue;
+        }
+        if (a[i] != b[j]) return a[i] < b[j];
+        ++i, ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+std::string nodeText(const LilvNode* node) {
+    return node ? lilv_node_as_string(node) : "";
+}
+
+std::string filePath(const LilvNode* uri) {
+    if (!uri) return "";
+    char* path = lilv_file_uri_parse(lilv_node_as_uri(uri), nullptr);
+    std::string text = path ? path : "";
+    lilv_free(path);
+    return text;
+}
+
+bool exists(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+enum class PortRole { audioIn, audioOut, control, controlOut, cv, atomIn, atomOut, unused };
+
+struct Port {
+    PortRole role;
+    const LilvPort* lilv;
+    float value = 0.0f;          // control ports
+    std::vector<float> samples;  // CV ports
+    std::vector<uint8_t> atoms;  // atom ports, as 8-byte aligned storage
+};
+
+class Lv2Plugin : public HostedPlugin {
+  public:
+    Lv2Plugin(LilvWorld* world, const LilvPlugin* plugin, const HostSettings& settings)
+        : world(world), plugin(plugin), settings(settings) {}
+    ~Lv2Plugin() override;
+
+    bool instantiate(const std::string& name, std::string& error);
+
+    const char* interfaceName() const override { return "LV2"; }
+    void printIdentity() override;
+    std::string effectName() override { return nodeOwned(lilv_plugin_get_name(plugin)); }
+
+    int inputCount() override { return static_cast<int>(audioInputs.size()); }
+    int outputCount() override { return static_cast<int>(audioOutputs.size()); }
+
+    int parameterCount() override { return static_cast<int>(controls.size()); }
+    std::string parameterName(int index) override {
+        return nodeOwned(lilv_port_get_name(plugin, control(index).lilv));
+    }
+    std::string parameterLabel(int index) override;
+    std::string parameterDisplay(int index) override;
+    float parameter(int index) override { return control(index).value; }
+    ParameterRange parameterRange(int index) override;
+    void setParameter(int index, float value) override;
+
+    int programCount() override { return static_cast<int>(presets.size()); }
+    std::string programName(int index) override;
+    void setProgram(int index) override;
+
+    void prepare() override {}
+    void resume() override {
+        if (!active) lilv_instance_activate(instance);
+        active = true;
+    }
+    void suspend() override {
+        if (active) lilv_instance_deactivate(instance);
+        active = false;
+    }
+    void process(float** inputs, float** outputs, int frames) override;
+
+    bool editorSize(int& width, int& height, std::string& error) override;
+    bool editorSizedWhenOpen() override { return true; }
+    bool openEditor(void* parent, std::string& error) override;
+    void idleEditor() override;
+    void closeEditor() override;
+
+    std::vector<AutomationEvent> automation() override {
+        std::lock_guard<std::mutex> lock(automationLock);
+        return automationEvents;
+    }
+
+  private:
+    std::string nodeOwned(LilvNode* node) {
+        std::string text = nodeText(node);
+        lilv_node_free(node);
+        return text;
+    }
+    Port& control(int index) { return ports[controls.at(static_cast<size_t>(index))]; }
+    void connectWorkPorts();
+    void uiWrite(uint32_t port, uint32_t size, uint32_t format, const void* buffer);
+    void tellEditor(size_t port);
+
+    LilvWorld* world;
+    const LilvPlugin* plugin;
+    HostSettings settings;
+    UridMap urids;
+    LilvInstance* instance = nullptr;
+    bool active = false;
+    std::vector<Port> ports;
+    std::vector<size_t> audioInputs, audioOutputs, controls;
+    std::vector<std::string> presets;
+    // Edits from the editor reach the control ports at the next block, on the audio thread.
+    std::unique_ptr<std::atomic<float>[]> editedValue;
+    std::unique_ptr<std::atomic<bool>[]> edited;
+    std::mutex automationLock;
+    std::vector<AutomationEvent> automationEvents;
+
+    int32_t blockLength = 0;
+    std::vector<LV2_Options_Option> options;
+    LV2_Feature mapFeature{}, unmapFeature{}, optionsFeature{}, boundedFeature{};
+    std::vector<const LV2_Feature*> features;
+
+    // The editor: its binary, descriptor and instance, the size it asked for.
+    void* uiLibrary = nullptr;
+    const LV2UI_Descriptor* uiDescriptor = nullptr;
+    LV2UI_Handle ui = nullptr;
+    const LV2UI_Idle_Interface* uiIdle = nullptr;
+    int uiWidth = 0, uiHeight = 0;
+    LV2UI_Resize resizeHost{};
+};
+
+Lv2Plugin::~Lv2Plugin() {
+    closeEditor();
+    if (instance) {
+        suspend();
+        lilv_instance_free(instance);
+    }
+    lilv_world_free(world);
+}
+
+bool Lv2Plugin::instantiate(const std::string& name, std::string& error) {
+    const std::string binary = filePath(lilv_plugin_get_library_uri(plugin));
+    if (binary.empty() || !exists(binary)) {
+        error = name + ": its binary " + (binary.empty() ? "(none named)" : binary) + " is missing";
+        return false;
+    }
+    // Features this host gives: URIs as numbers, the block length, bounded blocks.
+    const char* known[] = {LV2_URID__map,        LV2_URID__unmap,
+                           LV2_OPTIONS__options, LV2_BUF_SIZE__boundedBlockLength,
+                           LV2_CORE__isLive,     "http://lv2plug.in/ns/lv2core#hardRTCapable"};
+    LilvNodes* required = lilv_plugin_get_required_features(plugin);
+    LILV_FOREACH(nodes, i, required) {
+        const char* uri = lilv_node_as_uri(lilv_nodes_get(required, i));
+        if (std::none_of(std::begin(known), std::end(known),
+                         [uri](const char* k) { return std::strcmp(k, uri) == 0; })) {
+            error = name + ": it needs the host feature " + uri + ", which kivhost has not";
+            lilv_nodes_free(required);
+            return false;
+        }
+    }
+    lilv_nodes_free(required);
+
+    blockLength = settings.blockSize;
+    const LV2_URID intType = urids.idOf(LV2_ATOM__Int);
+    options = {
+        {LV2_OPTIONS_INSTANCE, 0, urids.idOf(LV2_BUF_SIZE__nominalBlockLength), sizeof(int32_t),
+         intType, &blockLength},
+        {LV2_OPTIONS_INSTANCE, 0, urids.idOf(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
+         intType, &blockLength},
+        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr},
+    };
+    mapFeature = {LV2_URID__map, &urids.map};
+    unmapFeature = {LV2_URID__unmap, &urids.unmap};
+    optionsFeature = {LV2_OPTIONS__options, options.data()};
+    boundedFeature = {LV2_BUF_SIZE__boundedBlockLength, nullptr};
+    features = {&mapFeature, &unmapFeature, &optionsFeature, &boundedFeature, nullptr};
+
+    LilvNode* audio = lilv_new_uri(world, LV2_CORE__AudioPort);
+    LilvNode* controlPort = lilv_new_uri(world, LV2_CORE__ControlPort);
+    LilvNode* cvPort = lilv_new_uri(world, LV2_CORE__CVPort);
+    LilvNode* atomPort = lilv_new_uri(world, LV2_ATOM__AtomPort);
+    LilvNode* input = lilv_new_uri(world, LV2_CORE__InputPort);
+    LilvNode* optional = lilv_new_uri(world, LV2_CORE__connectionOptional);
+    const uint32_t count = lilv_plugin_get_num_ports(plugin);
+    ports.resize(count);
+    std::string unknown;
+    for (uint32_t p = 0; p < count; ++p) {
+        Port& port = ports[p];
+        port.lilv = lilv_plugin_get_port_by_index(plugin, p);
+        const bool in = lilv_port_is_a(plugin, port.lilv, input);
+        if (lilv_port_is_a(plugin, port.lilv, audio)) {
+            port.role = in ? PortRole::audioIn : PortRole::audioOut;
+            (in ? audioInputs : audioOutputs).push_back(p);
+        } else if (lilv_port_is_a(plugin, port.lilv, controlPort)) {
+            port.role = in ? PortRole::control : PortRole::controlOut;
+            LilvNode *byDefault = nullptr, *low = nullptr, *high = nullptr;
+            lilv_port_get_range(plugin, port.lilv, &byDefault, &low, &high);
+            port.value = byDefault ? lilv_node_as_float(byDefault)
+                         : low     ? lilv_node_as_float(low)
+                                   : 0.0f;
+            lilv_node_free(byDefault), lilv_node_free(low), lilv_node_free(high);
+            if (in) controls.push_back(p);
+        } else if (lilv_port_is_a(plugin, port.lilv, cvPort)) {
+            port.role = PortRole::cv;
+            port.samples.assign(static_cast<size_t>(std::max(1, blockLength)), 0.0f);
+        } else if (lilv_port_is_a(plugin, port.lilv, atomPort)) {
+            port.role = in ? PortRole::atomIn : PortRole::atomOut;
+            port.atoms.assign(kAtomBufferBytes, 0);
+        } else {
+            port.role = PortRole::unused;
+            if (!lilv_port_has_property(plugin, port.lilv, optional))
+                unknown = nodeText(lilv_port_get_symbol(plugin, port.lilv));
+        }
+    }
+    for (LilvNode* node : {audio, controlPort, cvPort, atomPort, input, optional})
+        lilv_node_free(node);
+    if (!unknown.empty()) {
+        error = name + ": its port \"" + unknown + "\" is of a kind kivhost cannot connect";
+        return false;
+    }
+
+    edited.reset(new std::atomic<bool>[controls.size()]);
+    editedValue.reset(new std::atomic<float>[controls.size()]);
+    for (size_t i = 0; i < controls.size(); ++i) edited[i] = false;
+
+    LilvNode* presetClass = lilv_new_uri(world, LV2_PRESETS__Preset);
+    LilvNodes* related = lilv_plugin_get_related(plugin, presetClass);
+    LILV_FOREACH(nodes, i, related) {
+        const LilvNode* preset = lilv_nodes_get(related, i);
+        lilv_world_load_resource(world, preset);
+        presets.push_back(lilv_node_as_uri(preset));
+    }
+    lilv_nodes_free(related);
+    lilv_node_free(presetClass);
+    std::sort(presets.begin(), presets.end(), naturalLess);
+
+    instance = lilv_plugin_instantiate(plugin, settings.sampleRate, features.data());
+    if (!instance) {
+        error = name + ": the plug-in could not be instantiated at " +
+                std::to_string(static_cast<int>(settings.sampleRate)) + " Hz";
+        return false;
+    }
+    for (size_t p = 0; p < ports.size(); ++p) {
+        Port& port = ports[p];
+        if (port.role == PortRole::control || port.role == PortRole::controlOut)
+            lilv_instance_connect_port(instance, static_cast<uint32_t>(p), &port.value);
+        else if (port.role == PortRole::cv)
+            lilv_instance_connect_port(instance, static_cast<uint32_t>(p), port.samples.data());
+        else if (port.role == PortRole::atomIn || port.role == PortRole::atomOut)
+            lilv_instance_connect_port(instance, static_cast<uint32_t>(p), port.atoms.data());
+        else if (port.role == PortRole::unused)
+            lilv_instance_connect_port(instance, static_cast<uint32_t>(p), nullptr);
+    }
+    return true;
+}
+
+void Lv2Plugin::printIdentity() {
+    std::printf("effect: %s\n", effectName().c_str());
+    std::printf("interface: LV2\n");
+    std::printf("uri: %s\n", lilv_node_as_uri(lilv_plugin_get_uri(plugin)));
+    std::printf("vendor: %s\n", nodeOwned(lilv_plugin_get_author_name(plugin)).c_str());
+    const LilvPluginClass* kind = lilv_plugin_get_class(plugin);
+    std::printf("class: %s\n", kind ? nodeText(lilv_plugin_class_get_label(kind)).c_str() : "");
+    for (const auto* list : {&audioInputs, &audioOutputs}) {
+        std::printf("%s: %d\n", list == &audioInputs ? "inputs" : "outputs",
+                    static_cast<int>(list->size()));
+        for (size_t i = 0; i < list->size(); ++i) {
+            const LilvPort* port = ports[(*list)[i]].lilv;
+            std::printf("  %d: %s \"%s\"\n", static_cast<int>(i),
+                        nodeText(lilv_port_get_symbol(plugin, port)).c_str(),
+                        nodeOwned(lilv_port_get_name(plugin, port)).c_str());
+        }
+    }
+}
+
+std::string Lv2Plugin::parameterLabel(int index) {
+    (void)index;
+    return "";  // LV2 ports carry units, not the labels VST 2 plug-ins show
+}
+
+std::string Lv2Plugin::parameterDisplay(int index) {
+    const Port& port = control(index);
+    std::string shown;
+    LilvScalePoints* points = lilv_port_get_scale_points(plugin, port.lilv);
+    LILV_FOREACH(scale_points, i, points) {
+        const LilvScalePoint* point = lilv_scale_points_get(points, i);
+        if (lilv_node_as_float(lilv_scale_point_get_value(point)) == port.value)
+            shown = nodeText(lilv_scale_point_get_label(point));
+    }
+    lilv_scale_points_free(points);
+    if (!shown.empty()) return shown;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", port.value);
+    return text;
+}
+
+ParameterRange Lv2Plugin::parameterRange(int index) {
+    LilvNode *byDefault = nullptr, *low = nullptr, *high = nullptr;
+    lilv_port_get_range(plugin, control(index).lilv, &byDefault, &low, &high);
+    const ParameterRange range = {low ? lilv_node_as_float(low) : 0.0f,
+                                  high ? lilv_node_as_float(high) : 1.0f};
+    lilv_node_free(byDefault), lilv_node_free(low), lilv_node_free(high);
+    return range;
+}
+
+void Lv2Plugin::setParameter(int index, float value) {
+    control(index).value = value;
+    if (ui) tellEditor(controls[static_cast<size_t>(index)]);
+}
+
+std::string Lv2Plugin::programName(int index) {
+    LilvNode* preset = lilv_new_uri(world, presets.at(static_cast<size_t>(index)).c_str());
+    LilvNode* label = lilv_new_uri(world, LILV_NS_RDFS "label");
+    LilvNode* name = lilv_world_get(world, preset, label, nullptr);
+    std::string text = nodeText(name);
+    lilv_node_free(name), lilv_node_free(label), lilv_node_free(preset);
+    return text;
+}
+
+void Lv2Plugin::setProgram(int index) {
+    LilvNode* preset = lilv_new_uri(world, presets.at(static_cast<size_t>(index)).c_str());
+    LilvState* state = lilv_state_new_from_world(world, &urids.map, preset);
+    lilv_node_free(preset);
+    if (!state) return;
+    auto setValue = [](const char* symbol, void* data, const void* value, uint32_t size,
+                       uint32_t type) {
+        auto* self = static_cast<Lv2Plugin*>(data);
+        float number;
+        if (type == self->urids.idOf(LV2_ATOM__Float) && size == sizeof(float))
+            std::memcpy(&number, value, sizeof number);
+        else if (type == self->urids.idOf(LV2_ATOM__Double) && size == sizeof(double))
+            number = static_cast<float>(*static_cast<const double*>(value));
+        else if (type == self->urids.idOf(LV2_ATOM__Int) && size == sizeof(int32_t))
+            number = static_cast<float>(*static_cast<const int32_t*>(value));
+        else
+            return;
+        for (size_t i = 0; i < self->controls.size(); ++i)
+            if (nodeText(lilv_port_get_symbol(self->plugin,
+                                              self->control(static_cast<int>(i)).lilv)) == symbol)
+                self->setParameter(static_cast<int>(i), number);
+    };
+    lilv_state_restore(state, instance, setValue, this, 0, features.data());
+    lilv_state_free(state);
+}
+
+void Lv2Plugin::connectWorkPorts() {
+    for (Port& port : ports) {
+        if (port.role == PortRole::atomIn) {
+            // An empty sequence each block.
+            auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(port.atoms.data());
+            sequence->atom.size = sizeof(LV2_Atom_Sequence_Body);
+            sequence->atom.type = urids.idOf(LV2_ATOM__Sequence);
+            sequence->body.unit = 0;
+            sequence->body.pad = 0;
+        } else if (port.role == PortRole::atomOut) {
+            // Room for the plug-in to write into.
+            auto* atom = reinterpret_cast<LV2_Atom*>(port.atoms.data());
+            atom->size = static_cast<uint32_t>(kAtomBufferBytes - sizeof(LV2_Atom));
+            atom->type = 0;
+        }
+    }
+}
+
+void Lv2Plugin::process(float** inputs, float** outputs, int frames) {
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (edited[i].exchange(false, std::memory_order_acquire))
+            ports[controls[i]].value = editedValue[i].load(std::memory_order_relaxed);
+    for (size_t i = 0; i < audioInputs.size(); ++i)
+        lilv_instance_connect_port(instance, static_cast<uint32_t>(audioInputs[i]), inputs[i]);
+    for (size_t i = 0; i < audioOutputs.size(); ++i)
+        lilv_instance_connect_port(instance, static_cast<uint32_t>(audioOutputs[i]), outputs[i]);
+    connectWorkPorts();
+    lilv_instance_run(instance, static_cast<uint32_t>(frames));
+}
+
+bool Lv2Plugin::editorSize(int& width, int& height, std::string& error) {
+    if (!ui || uiWidth <= 0 || uiHeight <= 0) {
+        error = "the plug-in's editor gives no size";
+        return false;
+    }
+    width = uiWidth;
+    height = uiHeight;
+    return true;
+}
+
+bool Lv2Plugin::openEditor(void* parent, std::string& error) {
+    LilvUIs* uis = lilv_plugin_get_uis(plugin);
+    LilvNode* x11 = lilv_new_uri(world, LV2_UI__X11UI);
+    const LilvUI* chosen = nullptr;
+    LILV_FOREACH(uis, i, uis) {
+        if (lilv_ui_is_a(lilv_uis_get(uis, i), x11)) {
+            chosen = lilv_uis_get(uis, i);
+            break;
+        }
+    }
+    lilv_node_free(x11);
+    if (!chosen) {
+        lilv_uis_free(uis);
+        error = "the plug-in has no X11 editor";
+        return false;
+    }
+    const std::string uiUri = lilv_node_as_uri(lilv_ui_get_uri(chosen));
+    const std::string binary = filePath(lilv_ui_get_binary_uri(chosen));
+    const std::string bundle = filePath(lilv_ui_get_bundle_uri(chosen));
+    lilv_uis_free(uis);
+
+    uiLibrary = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!uiLibrary) {
+        error = "cannot load the editor's binary " + binary + ": " + dlerror();
+        return false;
+    }
+    using DescriptorFunction = const LV2UI_Descriptor* (*)(uint32_t);
+    auto descriptorOf = reinterpret_cast<DescriptorFunction>(dlsym(uiLibrary, "lv2ui_descriptor"));
+    for (uint32_t i = 0; descriptorOf && !uiDescriptor; ++i) {
+        const LV2UI_Descriptor* candidate = descriptorOf(i);
+        if (!candidate) break;
+        if (uiUri == candidate->URI) uiDescriptor = candidate;
+    }
+    if (!uiDescriptor) {
+        error = "the editor's binary " + binary + " does not offer " + uiUri;
+        closeEditor();
+        return false;
+    }
+    resizeHost.handle = this;
+    resizeHost.ui_resize = [](LV2UI_Feature_Handle handle, int width, int height) {
+        auto* self = static_cast<Lv2Plugin*>(handle);
+        self->uiWidth = width;
+        self->uiHeight = height;
+        return 0;
+    };
+    const LV2_Feature parentFeature = {LV2_UI__parent, parent};
+    const LV2_Feature instanceFeature = {LV2_INSTANCE_ACCESS_URI,
+                                         lilv_instance_get_handle(instance)};
+    const LV2_Feature resizeFeature = {LV2_UI__resize, &resizeHost};
+    const LV2_Feature idleFeature = {LV2_UI__idleInterface, nullptr};
+    const LV2_Feature* uiFeatures[] = {&parentFeature, &instanceFeature, &resizeFeature,
+                                       &idleFeature,   &mapFeature,      &unmapFeature,
+                                       nullptr};
+    LV2UI_Widget widget = nullptr;
+    const std::string pluginUri = lilv_node_as_uri(lilv_plugin_get_uri(plugin));
+    ui = uiDescriptor->instantiate(
+        uiDescriptor, pluginUri.c_str(), (bundle + "/").c_str(),
+        [](LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t format,
+           const void* buffer) {
+            static_cast<Lv2Plugin*>(controller)->uiWrite(port, size, format, buffer);
+        },
+        this, &widget, uiFeatures);
+    if (!ui) {
+        error = "the plug-in's editor could not be made";
+        closeEditor();
+        return false;
+    }
+    if (uiDescriptor->extension_data)
+        uiIdle = static_cast<const LV2UI_Idle_Interface*>(
+            uiDescriptor->extension_data(LV2_UI__idleInterface));
+    // As hosts do: the editor hears every control's value once it is open.
+    for (size_t p : controls) tellEditor(p);
+    return true;
+}
+
+void Lv2Plugin::tellEditor(size_t port) {
+    if (ui && uiDescriptor->port_event)
+        uiDescriptor->port_event(ui, static_cast<uint32_t>(port), sizeof(float), 0,
+                                 &ports[port].value);
+}
+
+void Lv2Plugin::uiWrite(uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
+    if (format != 0 || size != sizeof(float) || !buffer) return;
+    const auto at = std::find(controls.begin(), controls.end(), static_cast<size_t>(port));
+    if (at == controls.end()) return;
+    const auto index = static_cast<size_t>(at - controls.begin());
+    float value;
+    std::memcpy(&value, buffer, sizeof value);
+    editedValue[index].store(value, std::memory_order_relaxed);
+    edited[index].store(true, std::memory_order_release);
+    std::lock_guard<std::mutex> lock(automationLock);
+    automationEvents.push_back({static_cast<VstInt32>(index), value});
+}
+
+void Lv2Plugin::idleEditor() {
+    if (ui && uiIdle) uiIdle->idle(ui);
+}
+
+void Lv2Plugin::closeEditor() {
+    if (ui) uiDescriptor->cleanup(ui);
+    ui = nullptr;
+    uiIdle = nullptr;
+    uiDescriptor = nullptr;
+    if (uiLibrary) dlclose(uiLibrary);
+    uiLibrary = nullptr;
+}
+
+// A bundle's folder as the file URI lilv takes, with its closing slash.
+std::string bundleUri(const std::string& folder) {
+    char* real = realpath(folder.c_str(), nullptr);
+    if (!real) return "";
+    std::string path = real;
+    std::free(real);
+    if (path.back() != '/') path += '/';
+    return "file://" + path;
+}
+
+// The LV2 core's bundle from the folders of LV2_PATH (or the usual ones), for the names
+// of the plug-in classes.
+void loadCoreSpecification(LilvWorld* world) {
+    const char* listed = std::getenv("LV2_PATH");
+    const char* home = std::getenv("HOME");
+    std::string folders =
+        listed ? listed : std::string(home ? home : "") + "/.lv2:/usr/local/lib/lv2:/usr/lib/lv2";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string core = folders.substr(start, end - start) + "/core.lv2";
+        if (end > start && exists(core + "/lv2core.ttl")) {
+            LilvNode* bundle = lilv_new_uri(world, bundleUri(core).c_str());
+            lilv_world_load_bundle(world, bundle);
+            lilv_node_free(bundle);
+            lilv_world_load_specifications(world);
+            lilv_world_load_plugin_classes(world);
+            return;
+        }
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<HostedPlugin> loadLv2Plugin(const std::string& bundleOrUri,
+                                            const HostSettings& settings, std::string& error) {
+    LilvWorld* world = lilv_world_new();
+    const LilvPlugin* found = nullptr;
+    std::string folder = bundleOrUri;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const bool isBundle = folder.size() > 4 && folder.compare(folder.size() - 4, 4, ".lv2") == 0;
+    if (isBundle) {
+        struct stat status;
+        if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+            error = bundleOrUri + ": no such LV2 bundle folder";
+            lilv_world_free(world);
+            return nullptr;
+        }
+        if (!exists(folder + "/manifest.ttl")) {
+            error = bundleOrUri + ": the bundle holds no LV2 plug-in (it has no manifest.ttl)";
+            lilv_world_free(world);
+            return nullptr;
+        }
+        // The plug-in classes of the installed LV2 core, then the bundle alone: a plug-in
+        // of the same URI installed elsewhere must not stand in for the bundle's.
+        loadCoreSpecification(world);
+        const std::string uri = bundleUri(folder);
+        LilvNode* bundle = lilv_new_uri(world, uri.c_str());
+        lilv_world_load_bundle(world, bundle);
+        const LilvPlugins* all = lilv_world_get_all_plugins(world);
+        int count = 0;
+        LILV_FOREACH(plugins, i, all) {
+            const LilvPlugin* candidate = lilv_plugins_get(all, i);
+            if (lilv_node_equals(lilv_plugin_get_bundle_uri(candidate), bundle)) {
+                found = candidate;
+                ++count;
+            }
+        }
+        lilv_node_free(bundle);
+        if (count != 1) {
+            error = bundleOrUri + (count == 0 ? ": the bundle holds no LV2 plug-in"
+                                              : ": the bundle holds several plug-ins; name one "
+                                                "by its URI");
+            lilv_world_free(world);
+            return nullptr;
+        }
+    } else {
+        lilv_world_load_all(world);
+        LilvNode* uri = lilv_new_uri(world, bundleOrUri.c_str());
+        found = uri ? lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri) : nullptr;
+        lilv_node_free(uri);
+        if (!found) {
+            error = bundleOrUri + ": no LV2 plug-in of this URI is installed (LV2_PATH: " +
+                    (std::getenv("LV2_PATH") ? std::getenv("LV2_PATH") : "the usual folders") + ")";
+            lilv_world_free(world);
+            return nullptr;
+        }
+    }
+    std::unique_ptr<Lv2Plugin> hosted(new Lv2Plugin(world, found, settings));
+    if (!hosted->instantiate(bundleOrUri, error)) return nullptr;
+    return hosted;
+}

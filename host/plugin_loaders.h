@@ -1,0 +1,11 @@
+// The loaders of each plug-in interface behind loadHostedPlugin.
+#pragma once
+
+#include "host/hosted_plugin.h"
+
+std::unique_ptr<HostedPlugin> loadVst2Plugin(const std::string& path, const HostSettings& settings,
+                                             std::string& error);
+#ifdef KIV_HOST_LV2
+std::unique_ptr<HostedPlugin> loadLv2Plugin(const std::string& bundleOrUri,
+                                            const HostSettings& settings, std::string& error);
+#endif

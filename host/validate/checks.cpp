@@ -1,0 +1,32 @@
+#include "host/validate/checks.h"
+
+const std::vector<Check>& allChecks() {
+    static const std::vector<Check> checks = {
+        {"load", "the library loads and makes an effect", nullptr, false, checkLoad},
+        {"instances", "100 instances, several alive at once", nullptr, false, checkInstances},
+        {"old-host", "no effect for a host of version 0", nullptr, true, checkOldHost},
+        {"requests", "the requests hosts send, for every index",
+         "every request, odd indices and values", false, checkRequests},
+        {"documented-answers", "documented answers, texts within their buffers",
+         "documented answers, texts within their buffers, odd values", false,
+         checkDocumentedAnswers},
+        {"records", "requests that take records of the host's",
+         "requests that take records of the host's, cleared records", false, checkRecordRequests},
+        {"rates-and-blocks", "sample rates 8000 to 384000, block sizes 0 to 65536", nullptr, false,
+         checkRatesAndBlocks},
+        {"odd-rates", "rates and block sizes no host sends, processing while suspended", nullptr,
+         true, checkOddRates},
+        {"guards", "output kept within its block, guard values around every buffer", nullptr, false,
+         checkGuards},
+        {"in-place", "in-place processing", nullptr, false, checkInPlace},
+        {"odd-input", "silent, denormal and full-scale input",
+         "silent, denormal, full-scale, NaN and infinite input", false, checkOddInput},
+        {"concurrent-changes", "parameters and programs changed during processing",
+         "parameters and programs changed during processing, odd values", false,
+         checkConcurrentChanges},
+        {"saved-state", "saved state restored into a new instance", nullptr, false,
+         checkSavedState},
+        {"editors", "editors opened and closed during processing", nullptr, false, checkEditors},
+    };
+    return checks;
+}

@@ -1,0 +1,39 @@
+// The checks of kivhost validate: what a careful host vendor tries before trusting a
+// plug-in, through the plug-in interface alone. Each runs in a process of its own and ends
+// it; a check that returns has passed.
+#pragma once
+
+#include <vector>
+
+#include "host/validate/check_context.h"
+
+struct Check {
+    const char* id;    // as --check takes it
+    const char* name;  // as the report prints it
+    // Its name at the strict level, where it tries more; null where it is the same.
+    const char* strictName;
+    bool strictOnly;  // run at the strict level only
+    void (*run)(const ValidateContext&);
+
+    const char* nameAt(bool strict) const { return strict && strictName ? strictName : name; }
+};
+
+// Every check, in the order they run; the first loads the plug-in, and the others run only
+// once it has.
+const std::vector<Check>& allChecks();
+
+// The checks, by subject.
+void checkLoad(const ValidateContext& context);
+void checkInstances(const ValidateContext& context);
+void checkOldHost(const ValidateContext& context);
+void checkRequests(const ValidateContext& context);
+void checkDocumentedAnswers(const ValidateContext& context);
+void checkRecordRequests(const ValidateContext& context);
+void checkRatesAndBlocks(const ValidateContext& context);
+void checkOddRates(const ValidateContext& context);
+void checkGuards(const ValidateContext& context);
+void checkInPlace(const ValidateContext& context);
+void checkOddInput(const ValidateContext& context);
+void checkConcurrentChanges(const ValidateContext& context);
+void checkSavedState(const ValidateContext& context);
+void checkEditors(const ValidateContext& context);

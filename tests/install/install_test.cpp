@@ -1,0 +1,94 @@
+// cmake --install of this build as a user runs it, into the user's folders and under a
+// prefix, and the uninstall that removes exactly what it put there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/run_command.h"
+#include "tests/support/test_host.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const libraries[] = {"Kiv_Balvetta", "Kiv_Spatiora", "Kiv_Dualmira", "Kiv_Lumaphase"};
+
+// Every file and folder below root.
+std::set<std::string> everythingBelow(const std::string& root) {
+    std::set<std::string> paths;
+    if (!fs::exists(root)) return paths;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        paths.insert(fs::relative(entry.path(), root).string());
+    return paths;
+}
+
+class Install : public testing::Test {
+  protected:
+    // Installs with HOME set to the test's home and the record kept in the test's folder.
+    CommandResult install(const std::string& prefix) {
+        return runCommand({"env", "HOME=" + home, "KIV_INSTALL_RECORD=" + record, KIV_CMAKE,
+                           "--install", KIV_BUILD_DIR, "--prefix", prefix});
+    }
+    CommandResult uninstall() {
+        return runCommand({KIV_CMAKE, "-DRECORD=" + record, "-P",
+                           std::string(KIV_SOURCE_DIR) + "/cmake/KivUninstall.cmake"});
+    }
+    // The plug-ins installed in a folder of VST 2 libraries and one of LV2 bundles, each
+    // the same bytes as the build's.
+    void expectInstalled(const std::string& vst, const std::string& lv2) {
+        for (const std::string library : libraries) {
+            EXPECT_EQ(readBytes(vst + "/" + library + ".so"), readBytes(pluginPath(library)))
+                << library;
+            const std::string built = std::string(KIV_DIST_DIR) + "/lv2/" + library + ".lv2";
+            EXPECT_EQ(everythingBelow(lv2 + "/" + library + ".lv2"), everythingBelow(built));
+            for (const auto& file : everythingBelow(built))
+                EXPECT_EQ(readBytes(lv2 + "/" + library + ".lv2/" + file),
+                          readBytes(built + "/" + file))
+                    << file;
+        }
+    }
+
+    TemporaryFolder folder;
+    std::string home = folder.path("home");
+    std::string record = folder.path("installed.txt");
+};
+
+TEST_F(Install, IntoTheUsersFoldersWhereHostsFindThem) {
+    fs::create_directories(home + "/.vst");
+    std::ofstream(home + "/.vst/other-vendor.so") << "another maker's plug-in";
+    const CommandResult result = install(home);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    expectInstalled(home + "/.vst", home + "/.lv2");
+    // A host that looks in ~/.lv2 finds the plug-ins by their URIs.
+    const CommandResult found = runCommand(
+        {"env", "LV2_PATH=" + home + "/.lv2", kivhostPath(), "info", "urn:kiv-quartelo:dualmira"});
+    EXPECT_EQ(found.exitCode, 0) << found.err;
+    EXPECT_NE(found.out.find("effect: Mirvel"), std::string::npos);
+
+    // A file the user keeps in a bundle folder keeps that folder; everything else that the
+    // install made goes, the other maker's plug-in stays.
+    std::ofstream(home + "/.lv2/Kiv_Spatiora.lv2/notes.txt") << "mine";
+    const CommandResult removed = uninstall();
+    ASSERT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_EQ(everythingBelow(home),
+              (std::set<std::string>{".vst", ".vst/other-vendor.so", ".lv2",
+                                     ".lv2/Kiv_Spatiora.lv2", ".lv2/Kiv_Spatiora.lv2/notes.txt"}));
+}
+
+TEST_F(Install, UnderAPrefixAndAwayAgain) {
+    const std::string prefix = folder.path("usr/local");
+    ASSERT_EQ(install(prefix).exitCode, 0);
+    expectInstalled(prefix + "/lib/vst", prefix + "/lib/lv2");
+    EXPECT_FALSE(fs::exists(home)) << "nothing goes to the user's folders";
+    // Installing again changes nothing, and one uninstall removes it all.
+    ASSERT_EQ(install(prefix).exitCode, 0);
+    expectInstalled(prefix + "/lib/vst", prefix + "/lib/lv2");
+    ASSERT_EQ(uninstall().exitCode, 0);
+    EXPECT_FALSE(fs::exists(folder.path("usr"))) << "the folders it made go too";
+    EXPECT_FALSE(fs::exists(record));
+}
+
+}  // namespace
