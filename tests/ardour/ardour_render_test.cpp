@@ -3,9 +3,10 @@
 // must be, sample for sample and bit for bit, what kivhost makes of the same clip with the
 // VST 2 build in blocks of 1024 frames (the blocks that Ardour's engine runs).
 //
-// One table row per case. A row names the plug-in as Ardour gets it (a VST 2 library, and
-// later an LV2 URI or a VST 3 bundle) and the pack's plug-in whose VST 2 build kivhost runs
-// for the reference, with the rate and the settings both get.
+// One table of rows: each interface Ardour loads the pack through (the VST 2 libraries, the
+// LV2 bundles by URI) × each plug-in × its cases (rate, program, settings). Every row's
+// reference is the plug-in's VST 2 library in kivhost with the same rate and settings, so
+// every interface is judged against the same output by the same host.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -20,34 +21,88 @@
 
 namespace {
 
-// What Ardour loads for a row, and the pack's VST 2 library that kivhost runs for the
-// expected output.
-struct Target {
-    enum Kind { kVst2, kLv2, kVst3 } kind;
-    std::string name;       // library ("Kiv_Spatiora"), LV2 URI or VST 3 bundle name
-    std::string reference;  // VST 2 library
-};
-Target vst2(const char* library) {
-    return {Target::kVst2, library, library};
+// The interfaces Ardour loads the pack through; kivhost runs the VST 2 library for the
+// expected output of every one.
+enum class Interface { vst2, lv2 };
+const char* nameOf(Interface interface) {
+    switch (interface) {
+        case Interface::vst2:
+            return "VST 2";
+        case Interface::lv2:
+            return "LV2";
+    }
+    return "";
 }
-// The pack's LV2 bundles (dist/linux-x86_64/lv2) and VST 3 bundles (dist/linux-x86_64/vst3)
-// take rows such as {"Spatiora LV2 defaults 48k", lv2("urn:kiv-quartelo:spatiora",
-// "Kiv_Spatiora"), 48000, -1, {}} and {"Spatiora VST 3 defaults 48k", vst3("Kiv_Spatiora"),
-// 48000, -1, {}}.
-[[maybe_unused]] Target lv2(const char* uri, const char* reference) {
-    return {Target::kLv2, uri, reference};
-}
-[[maybe_unused]] Target vst3(const char* bundle) {
-    return {Target::kVst3, bundle, bundle};
-}
+const Interface interfaces[] = {Interface::vst2, Interface::lv2};
 
-struct Row {
-    const char* description;
-    Target target;
+// A case every interface of a plug-in is rendered with: the rate, a factory program and the
+// settings after it, given as the VST 2 library takes them.
+struct Case {
+    const char* name;
     int rate;
     int program;                    // -1: none
-    std::vector<std::string> sets;  // "INDEX=VALUE", for both hosts
-    const char* preset = "";        // the Ardour preset URI where --program does not name it (LV2)
+    std::vector<std::string> sets;  // "INDEX=VALUE"
+};
+
+struct PackPlugin {
+    const char* name;     // "Spatiora"
+    const char* library;  // "Kiv_Spatiora"
+    const char* uri;      // its LV2 URI
+    std::vector<Case> cases;
+};
+
+// Each plug-in at both rates with its defaults and with settings of its own at each rate
+// (every parameter set in one case or another), and the two whose factory programs differ
+// from the defaults with a program at each rate (the other two have "init" programs only).
+const PackPlugin pack[] = {
+    {"Balvetta",
+     "Kiv_Balvetta",
+     "urn:kiv-quartelo:balvetta",
+     {
+         {"defaults 44k", 44100, -1, {}},
+         {"defaults 48k", 48000, -1, {}},
+         {"wide loud left 44k", 44100, -1, {"0=0.85", "1=0.7", "2=0.3"}},
+         {"stability centre swap inverted 48k", 48000, -1, {"3=0.2", "4=0.65", "6=1", "7=1"}},
+     }},
+    {"Spatiora",
+     "Kiv_Spatiora",
+     "urn:kiv-quartelo:spatiora",
+     {
+         {"defaults 44k", 44100, -1, {}},
+         {"defaults 48k", 48000, -1, {}},
+         {"program 8 44k", 44100, 8, {}},
+         {"program 8 48k", 48000, 8, {}},
+         {"mode 1 wide emphasis 44k", 44100, -1, {"0=0.9", "1=0.6", "2=0.4", "5=1"}},
+         {"low base phase 48k", 48000, -1, {"0=0.7", "1=0.05", "4=1"}},
+     }},
+    {"Dualmira",
+     "Kiv_Dualmira",
+     "urn:kiv-quartelo:dualmira",
+     {
+         {"defaults 44k", 44100, -1, {}},
+         {"defaults 48k", 48000, -1, {}},
+         {"program 14 44k", 44100, 14, {}},
+         {"program 14 48k", 48000, 14, {}},
+         {"width emphasis 44k", 44100, -1, {"0=0.75", "1=0.3", "2=0.6"}},
+         {"high base phase 48k", 48000, -1, {"0=0.5", "1=0.95", "4=1"}},
+     }},
+    {"Lumaphase",
+     "Kiv_Lumaphase",
+     "urn:kiv-quartelo:lumaphase",
+     {
+         {"defaults 44k", 44100, -1, {}},
+         {"defaults 48k", 48000, -1, {}},
+         {"zoom auto 44k", 44100, -1, {"0=0.6", "1=1"}},
+         {"hold side mid 48k", 48000, -1, {"2=1", "3=1"}},
+     }},
+};
+
+// One row per interface, plug-in and case.
+struct Row {
+    std::string description;  // "Spatiora LV2 program 8 44k"
+    Interface interface;
+    const PackPlugin* plugin;
+    const Case* settings;
 };
 
 // Test output names a row by its description.
@@ -55,39 +110,14 @@ void PrintTo(const Row& row, std::ostream* out) {
     *out << row.description;
 }
 
-const std::vector<Row>& rows() {
-    const Target balvetta = vst2("Kiv_Balvetta"), spatiora = vst2("Kiv_Spatiora"),
-                 dualmira = vst2("Kiv_Dualmira"), lumaphase = vst2("Kiv_Lumaphase");
-    static const std::vector<Row> table = {
-        {"Balvetta defaults 44k", balvetta, 44100, -1, {}},
-        {"Balvetta defaults 48k", balvetta, 48000, -1, {}},
-        {"Balvetta wide loud left 44k", balvetta, 44100, -1, {"0=0.85", "1=0.7", "2=0.3"}},
-        {"Balvetta stability centre swap inverted 48k",
-         balvetta,
-         48000,
-         -1,
-         {"3=0.2", "4=0.65", "6=1", "7=1"}},
-        {"Spatiora defaults 44k", spatiora, 44100, -1, {}},
-        {"Spatiora defaults 48k", spatiora, 48000, -1, {}},
-        {"Spatiora program 8 44k", spatiora, 44100, 8, {}},
-        {"Spatiora program 8 48k", spatiora, 48000, 8, {}},
-        {"Spatiora mode 1 wide emphasis 44k",
-         spatiora,
-         44100,
-         -1,
-         {"0=0.9", "1=0.6", "2=0.4", "5=1"}},
-        {"Spatiora low base phase 48k", spatiora, 48000, -1, {"0=0.7", "1=0.05", "4=1"}},
-        {"Dualmira defaults 44k", dualmira, 44100, -1, {}},
-        {"Dualmira defaults 48k", dualmira, 48000, -1, {}},
-        {"Dualmira program 14 44k", dualmira, 44100, 14, {}},
-        {"Dualmira program 14 48k", dualmira, 48000, 14, {}},
-        {"Dualmira width emphasis 44k", dualmira, 44100, -1, {"0=0.75", "1=0.3", "2=0.6"}},
-        {"Dualmira high base phase 48k", dualmira, 48000, -1, {"0=0.5", "1=0.95", "4=1"}},
-        {"Lumaphase defaults 44k", lumaphase, 44100, -1, {}},
-        {"Lumaphase defaults 48k", lumaphase, 48000, -1, {}},
-        {"Lumaphase zoom auto 44k", lumaphase, 44100, -1, {"0=0.6", "1=1"}},
-        {"Lumaphase hold side mid 48k", lumaphase, 48000, -1, {"2=1", "3=1"}},
-    };
+std::vector<Row> rows() {
+    std::vector<Row> table;
+    for (const Interface interface : interfaces)
+        for (const PackPlugin& plugin : pack)
+            for (const Case& settings : plugin.cases)
+                table.push_back(
+                    {std::string(plugin.name) + " " + nameOf(interface) + " " + settings.name,
+                     interface, &plugin, &settings});
     return table;
 }
 
@@ -188,30 +218,32 @@ std::string distPath(const std::string& name) {
     return std::string(KIV_DIST_DIR) + "/" + name;
 }
 
+// The render of the row's interface: the program as Ardour names it (an LV2 preset by its
+// URI), then the settings.
 std::vector<std::string> ardourCommand(const Row& row, const std::string& in,
                                        const std::string& out) {
+    const Case& settings = *row.settings;
     std::vector<std::string> command = {"/usr/bin/env"};
-    std::string plugin;
-    switch (row.target.kind) {
-        case Target::kVst2:
-            plugin = pluginPath(row.target.name);
+    std::string plugin, preset;
+    switch (row.interface) {
+        case Interface::vst2:
+            plugin = pluginPath(row.plugin->library);
             break;
-        case Target::kVst3:
-            plugin = distPath("vst3/" + row.target.name + ".vst3");
-            break;
-        case Target::kLv2:
+        case Interface::lv2:
             // Only the pack's bundles: Ardour then reads no other plug-in's description.
             command.push_back("LV2_PATH=" + distPath("lv2"));
-            plugin = row.target.name;
+            plugin = row.plugin->uri;
+            if (settings.program >= 0)
+                preset = plugin + "#program-" + std::to_string(settings.program);
             break;
     }
     command.insert(command.end(),
-                   {KIV_ARDOUR_RENDER, plugin, in, out, "--rate", std::to_string(row.rate)});
-    if (*row.preset)
-        command.insert(command.end(), {"--preset", row.preset});
-    else if (row.program >= 0)
-        command.insert(command.end(), {"--program", std::to_string(row.program)});
-    for (const auto& set : row.sets) command.insert(command.end(), {"--set", set});
+                   {KIV_ARDOUR_RENDER, plugin, in, out, "--rate", std::to_string(settings.rate)});
+    if (!preset.empty())
+        command.insert(command.end(), {"--preset", preset});
+    else if (settings.program >= 0)
+        command.insert(command.end(), {"--program", std::to_string(settings.program)});
+    for (const auto& set : settings.sets) command.insert(command.end(), {"--set", set});
     return command;
 }
 
@@ -221,16 +253,18 @@ TEST_P(ArdourRender, EqualsKivhostInBlocksOf1024BitForBit) {
     if (!ardourInstalled())
         GTEST_SKIP() << "Ardour 7 (ardour7-lua, ardour7-export) is not installed";
     const Row& row = GetParam();
+    const Case& settings = *row.settings;
     TemporaryFolder folder;
-    const std::string clip = makeClip(folder, row.rate);
+    const std::string clip = makeClip(folder, settings.rate);
     const std::string expectedPath = folder.path("kivhost.wav");
     const std::string actualPath = folder.path("ardour.wav");
 
     std::vector<std::string> kivhost = {
-        kivhostPath(), "process", pluginPath(row.target.reference), clip, expectedPath,
+        kivhostPath(), "process", pluginPath(row.plugin->library), clip, expectedPath,
         "--block",     "1024"};
-    if (row.program >= 0) kivhost.insert(kivhost.end(), {"--program", std::to_string(row.program)});
-    for (const auto& set : row.sets) kivhost.insert(kivhost.end(), {"--set", set});
+    if (settings.program >= 0)
+        kivhost.insert(kivhost.end(), {"--program", std::to_string(settings.program)});
+    for (const auto& set : settings.sets) kivhost.insert(kivhost.end(), {"--set", set});
     const auto reference = runCommand(kivhost);
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
 
@@ -246,7 +280,7 @@ TEST_P(ArdourRender, EqualsKivhostInBlocksOf1024BitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(Pack, ArdourRender, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row>& info) {
-                             return testNameOf(info.param.description);
+                             return testNameOf(info.param.description.c_str());
                          });
 
 // The LV2 path of the render, on another vendor's plug-in from Debian: LSP's delay
