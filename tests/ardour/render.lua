@@ -30,8 +30,12 @@ local function new_plugin(session)
     return ARDOUR.LuaAPI.new_plugin(session, id, ARDOUR.PluginType.LV2, "")
   end
   local types = { vst2 = ARDOUR.PluginType.LXVST, vst3 = ARDOUR.PluginType.VST3 }
+  -- A VST 2 plug-in's path is its library, a VST 3 plug-in's the module in its bundle.
+  local function ours(path)
+    return path == id or (kind == "vst3" and path:sub(1, #id + 1) == id .. "/")
+  end
   for info in ARDOUR.LuaAPI.list_plugins():iter() do
-    if info.type == types[kind] and info.path == id then
+    if info.type == types[kind] and ours(info.path) then
       return ARDOUR.LuaAPI.new_plugin(session, info.unique_id, info.type, "")
     end
   end
