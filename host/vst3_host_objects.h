@@ -41,8 +41,7 @@ class Vst3HostApplication final : public vst3::IHostApplication {
     vst3::uint32 KIV_VST3_CALL release() override { return references.drop(); }
     vst3::tresult KIV_VST3_CALL getName(vst3::String128 name) override;
     // kivhost makes no objects for plug-ins (no messages between separate parts).
-    vst3::tresult KIV_VST3_CALL createInstance(vst3::TUID cid, vst3::TUID iid,
-                                               void** obj) override;
+    vst3::tresult KIV_VST3_CALL createInstance(vst3::TUID cid, vst3::TUID iid, void** obj) override;
 
     Vst3HostReferences references;
 };
@@ -165,8 +164,7 @@ class Vst3RunLoop final : public vst3::IRunLoop {
     vst3::tresult KIV_VST3_CALL queryInterface(const vst3::TUID iid, void** obj) override;
     vst3::uint32 KIV_VST3_CALL addRef() override { return references.take(); }
     vst3::uint32 KIV_VST3_CALL release() override { return references.drop(); }
-    vst3::tresult KIV_VST3_CALL registerEventHandler(vst3::IEventHandler* handler,
-                                                     int fd) override;
+    vst3::tresult KIV_VST3_CALL registerEventHandler(vst3::IEventHandler* handler, int fd) override;
     vst3::tresult KIV_VST3_CALL unregisterEventHandler(vst3::IEventHandler* handler) override;
     vst3::tresult KIV_VST3_CALL registerTimer(vst3::ITimerHandler* handler,
                                               vst3::uint64 milliseconds) override;
@@ -194,8 +192,7 @@ class Vst3PlugFrame final : public vst3::IPlugFrame {
     vst3::tresult KIV_VST3_CALL queryInterface(const vst3::TUID iid, void** obj) override;
     vst3::uint32 KIV_VST3_CALL addRef() override { return references.take(); }
     vst3::uint32 KIV_VST3_CALL release() override { return references.drop(); }
-    vst3::tresult KIV_VST3_CALL resizeView(vst3::IPlugView* view,
-                                           vst3::ViewRect* newSize) override;
+    vst3::tresult KIV_VST3_CALL resizeView(vst3::IPlugView* view, vst3::ViewRect* newSize) override;
 
 #ifdef __linux__
     Vst3RunLoop runLoop;

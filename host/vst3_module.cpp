@@ -42,8 +42,8 @@ std::string bundleName(const std::string& bundle) {
 }
 
 std::string moduleIn(const std::string& bundle, const char* architecture, const char* suffix) {
-    return withoutTrailingSeparators(bundle) + kSeparator + "Contents" + kSeparator +
-           architecture + kSeparator + bundleName(bundle) + suffix;
+    return withoutTrailingSeparators(bundle) + kSeparator + "Contents" + kSeparator + architecture +
+           kSeparator + bundleName(bundle) + suffix;
 }
 
 #ifdef _WIN32

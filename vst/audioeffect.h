@@ -39,8 +39,7 @@ class AEffEditor {
     // the window system's own timers, until the editor closes; false where the window
     // system has none for it (on X the host's loop idles the editor). For plug-in
     // interfaces whose hosts call no editor idle.
-    virtual bool startIdleTimer(unsigned milliseconds, void (*tick)(void* context),
-                                void* context) {
+    virtual bool startIdleTimer(unsigned milliseconds, void (*tick)(void* context), void* context) {
         (void)milliseconds, (void)tick, (void)context;
         return false;
     }

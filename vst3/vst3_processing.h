@@ -7,8 +7,8 @@
 
 namespace vst3 {
 
-using ParamID = uint32;        // the plug-in's own: 0 to 0x7FFFFFFF
-using ParamValue = double;     // normalised, 0 to 1
+using ParamID = uint32;     // the plug-in's own: 0 to 0x7FFFFFFF
+using ParamValue = double;  // normalised, 0 to 1
 using SampleRate = double;
 using Sample32 = float;
 using Sample64 = double;
@@ -99,10 +99,8 @@ class IParamValueQueue : public FUnknown {
   public:
     virtual ParamID KIV_VST3_CALL getParameterId() = 0;
     virtual int32 KIV_VST3_CALL getPointCount() = 0;
-    virtual tresult KIV_VST3_CALL getPoint(int32 index, int32* sampleOffset,
-                                           ParamValue* value) = 0;
-    virtual tresult KIV_VST3_CALL addPoint(int32 sampleOffset, ParamValue value,
-                                           int32* index) = 0;
+    virtual tresult KIV_VST3_CALL getPoint(int32 index, int32* sampleOffset, ParamValue* value) = 0;
+    virtual tresult KIV_VST3_CALL addPoint(int32 sampleOffset, ParamValue value, int32* index) = 0;
 
     static constexpr Uid iid = uidOf(0x01263A18, 0xED074F6F, 0x98C9D356, 0x4686F9BA);
 

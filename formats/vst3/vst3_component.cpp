@@ -284,7 +284,7 @@ tresult Vst3Component::process(ProcessData* block) {
     // Blocks longer than the host announced go through in parts of the announced length.
     for (int32 done = 0; done < data.numSamples;) {
         const int32 frames = std::min<int32>(data.numSamples - done, bufferFrames);
-        float* inputs[2], *outputs[2];
+        float *inputs[2], *outputs[2];
         for (int c = 0; c < 2; ++c) {
             inputs[c] = inGiven[c] ? in[c] + done : in[c];
             outputs[c] = outGiven[c] ? out[c] + done : out[c];
@@ -504,8 +504,8 @@ tresult Vst3Component::getProgramListInfo(int32 listIndex, ProgramListInfo* info
 
 tresult Vst3Component::getProgramName(ProgramListID listId, int32 programIndex, String128 name) {
     if (!instance) return kNotInitialized;
-    if (listId != kProgramListId || programIndex < 0 ||
-        programIndex >= instance->programCount() || !name)
+    if (listId != kProgramListId || programIndex < 0 || programIndex >= instance->programCount() ||
+        !name)
         return kInvalidArgument;
     char text[kVstMaxProgNameLen + 40];
     instance->programName(programIndex, text);
@@ -534,16 +534,15 @@ tresult Vst3Component::selectUnit(UnitID unitId) {
     return unitId == kRootUnitId ? kResultOk : kInvalidArgument;
 }
 
-tresult Vst3Component::getUnitByBus(MediaType type, BusDirection dir, int32 busIndex,
-                                    int32 channel, UnitID* unitId) {
+tresult Vst3Component::getUnitByBus(MediaType type, BusDirection dir, int32 busIndex, int32 channel,
+                                    UnitID* unitId) {
     if (!isAudioBus(type, dir, busIndex) || channel < 0 || channel > 1 || !unitId)
         return kInvalidArgument;
     *unitId = kRootUnitId;
     return kResultOk;
 }
 
-tresult Vst3Component::setUnitProgramData(int32 listOrUnitId, int32 programIndex,
-                                          IBStream* data) {
+tresult Vst3Component::setUnitProgramData(int32 listOrUnitId, int32 programIndex, IBStream* data) {
     (void)listOrUnitId, (void)programIndex, (void)data;
     return kNotImplemented;
 }

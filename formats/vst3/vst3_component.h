@@ -78,8 +78,8 @@ class Vst3Component final : public vst3::IComponent,
                                                       vst3::String128 string) override;
     vst3::tresult KIV_VST3_CALL getParamValueByString(vst3::ParamID id, vst3::TChar* string,
                                                       vst3::ParamValue* valueNormalized) override;
-    vst3::ParamValue KIV_VST3_CALL normalizedParamToPlain(
-        vst3::ParamID id, vst3::ParamValue valueNormalized) override;
+    vst3::ParamValue KIV_VST3_CALL
+    normalizedParamToPlain(vst3::ParamID id, vst3::ParamValue valueNormalized) override;
     vst3::ParamValue KIV_VST3_CALL plainParamToNormalized(vst3::ParamID id,
                                                           vst3::ParamValue plainValue) override;
     vst3::ParamValue KIV_VST3_CALL getParamNormalized(vst3::ParamID id) override;
@@ -94,18 +94,15 @@ class Vst3Component final : public vst3::IComponent,
     vst3::int32 KIV_VST3_CALL getProgramListCount() override { return 1; }
     vst3::tresult KIV_VST3_CALL getProgramListInfo(vst3::int32 listIndex,
                                                    vst3::ProgramListInfo* info) override;
-    vst3::tresult KIV_VST3_CALL getProgramName(vst3::ProgramListID listId,
-                                               vst3::int32 programIndex,
+    vst3::tresult KIV_VST3_CALL getProgramName(vst3::ProgramListID listId, vst3::int32 programIndex,
                                                vst3::String128 name) override;
-    vst3::tresult KIV_VST3_CALL getProgramInfo(vst3::ProgramListID listId,
-                                               vst3::int32 programIndex,
+    vst3::tresult KIV_VST3_CALL getProgramInfo(vst3::ProgramListID listId, vst3::int32 programIndex,
                                                const vst3::char8* attributeId,
                                                vst3::String128 attributeValue) override;
     vst3::tresult KIV_VST3_CALL hasProgramPitchNames(vst3::ProgramListID listId,
                                                      vst3::int32 programIndex) override;
     vst3::tresult KIV_VST3_CALL getProgramPitchName(vst3::ProgramListID listId,
-                                                    vst3::int32 programIndex,
-                                                    vst3::int16 midiPitch,
+                                                    vst3::int32 programIndex, vst3::int16 midiPitch,
                                                     vst3::String128 name) override;
     vst3::UnitID KIV_VST3_CALL getSelectedUnit() override { return vst3::kRootUnitId; }
     vst3::tresult KIV_VST3_CALL selectUnit(vst3::UnitID unitId) override;

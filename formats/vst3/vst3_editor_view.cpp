@@ -215,8 +215,8 @@ void Vst3EditorView::registerWithRunLoop() {
     if (!open || registered || !runLoop) return;
     EffectInstance* effect = component.effect();
     const int events = effect ? effect->editorEventSource() : -1;
-    watchingEvents = events >= 0 && runLoop->registerEventHandler(
-                                         static_cast<IEventHandler*>(this), events) == kResultOk;
+    watchingEvents = events >= 0 && runLoop->registerEventHandler(static_cast<IEventHandler*>(this),
+                                                                  events) == kResultOk;
     runLoop->registerTimer(static_cast<ITimerHandler*>(this), kIdleMilliseconds);
     registered = true;
 }

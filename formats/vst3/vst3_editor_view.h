@@ -46,7 +46,9 @@ class Vst3EditorView final : public vst3::IPlugView,
     vst3::tresult KIV_VST3_CALL onSize(vst3::ViewRect* newSize) override;
     vst3::tresult KIV_VST3_CALL onFocus(vst3::TBool state) override;
     vst3::tresult KIV_VST3_CALL setFrame(vst3::IPlugFrame* frame) override;
-    vst3::tresult KIV_VST3_CALL canResize() override { return vst3::kResultFalse; }
+    vst3::tresult KIV_VST3_CALL canResize() override {
+        return vst3::kResultFalse;
+    }
     vst3::tresult KIV_VST3_CALL checkSizeConstraint(vst3::ViewRect* rect) override;
 
 #ifdef __linux__

@@ -29,8 +29,7 @@ class Vst3Factory final : public vst3::IPluginFactory3 {
     vst3::tresult KIV_VST3_CALL getClassInfo(vst3::int32 index, vst3::PClassInfo* info) override;
     vst3::tresult KIV_VST3_CALL createInstance(vst3::FIDString cid, vst3::FIDString iid,
                                                void** obj) override;
-    vst3::tresult KIV_VST3_CALL getClassInfo2(vst3::int32 index,
-                                              vst3::PClassInfo2* info) override;
+    vst3::tresult KIV_VST3_CALL getClassInfo2(vst3::int32 index, vst3::PClassInfo2* info) override;
     vst3::tresult KIV_VST3_CALL getClassInfoUnicode(vst3::int32 index,
                                                     vst3::PClassInfoW* info) override;
     vst3::tresult KIV_VST3_CALL setHostContext(vst3::FUnknown* context) override;
@@ -64,28 +63,28 @@ bool leaveVst3Module();
 // 32-bit Windows, its label the plain C name (with the platform's prefix) so that the
 // module-definition file exports it undecorated.
 #ifdef _WIN32
-#define KIV_VST3_MODULE_ENTRY                                                        \
-    extern "C" __attribute__((visibility("default"), used)) bool InitDll() {         \
-        return enterVst3Module();                                                    \
-    }                                                                                \
-    extern "C" __attribute__((visibility("default"), used)) bool ExitDll() {         \
-        return leaveVst3Module();                                                    \
+#define KIV_VST3_MODULE_ENTRY                                                \
+    extern "C" __attribute__((visibility("default"), used)) bool InitDll() { \
+        return enterVst3Module();                                            \
+    }                                                                        \
+    extern "C" __attribute__((visibility("default"), used)) bool ExitDll() { \
+        return leaveVst3Module();                                            \
     }
 #else
-#define KIV_VST3_MODULE_ENTRY                                                        \
+#define KIV_VST3_MODULE_ENTRY                                                         \
     extern "C" __attribute__((visibility("default"), used)) bool ModuleEntry(void*) { \
-        return enterVst3Module();                                                    \
-    }                                                                                \
-    extern "C" __attribute__((visibility("default"), used)) bool ModuleExit() {      \
-        return leaveVst3Module();                                                    \
+        return enterVst3Module();                                                     \
+    }                                                                                 \
+    extern "C" __attribute__((visibility("default"), used)) bool ModuleExit() {       \
+        return leaveVst3Module();                                                     \
     }
 #endif
 
-#define KIV_VST3_ENTRY(record)                                                               \
-    extern "C" __attribute__((visibility("default"), used)) vst3::IPluginFactory*            \
-        KIV_VST3_CALL kivGetPluginFactory() __asm__(KIV_C_NAME_PREFIX "GetPluginFactory");   \
-    vst3::IPluginFactory* KIV_VST3_CALL kivGetPluginFactory() {                              \
-        static Vst3Factory factory(record);                                                  \
-        return factory.handOut();                                                            \
-    }                                                                                        \
+#define KIV_VST3_ENTRY(record)                                                                  \
+    extern "C" __attribute__((visibility("default"), used)) vst3::IPluginFactory* KIV_VST3_CALL \
+    kivGetPluginFactory() __asm__(KIV_C_NAME_PREFIX "GetPluginFactory");                        \
+    vst3::IPluginFactory* KIV_VST3_CALL kivGetPluginFactory() {                                 \
+        static Vst3Factory factory(record);                                                     \
+        return factory.handOut();                                                               \
+    }                                                                                           \
     KIV_VST3_MODULE_ENTRY

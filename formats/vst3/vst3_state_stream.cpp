@@ -10,8 +10,8 @@ bool writeEffectState(EffectInstance& effect, vst3::IBStream& stream) {
     while (done < bytes.size()) {
         vst3::int32 written = 0;
         const auto asked = static_cast<vst3::int32>(bytes.size() - done);
-        if (stream.write(bytes.data() + done, asked, &written) != vst3::kResultOk ||
-            written <= 0 || written > asked)
+        if (stream.write(bytes.data() + done, asked, &written) != vst3::kResultOk || written <= 0 ||
+            written > asked)
             return false;
         done += static_cast<std::size_t>(written);
     }
