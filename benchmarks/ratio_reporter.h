@@ -14,8 +14,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void Finalize() override;
 
   private:
+    // Each VST 3 case's cost against its VST 2 case's, at 512 frames.
+    void printVst3Ratios();
+
     // Median nanoseconds per frame by case name ("Kiv_Dualmira/process") and block size.
     std::map<std::string, std::map<int, double>> perFrame;
     std::vector<std::string> caseOrder;
     double analyserIdle = 0.0;  // median microseconds per editor idle
+    struct Vst3Figures {
+        std::string name;
+        double vst2, vst3, ratio;  // ns per frame, and VST 3 over VST 2
+    };
+    std::vector<Vst3Figures> vst3Figures;
 };

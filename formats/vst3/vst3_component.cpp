@@ -234,8 +234,9 @@ tresult Vst3Component::setProcessing(TBool state) {
 }
 
 void Vst3Component::takeParameterChanges(IParameterChanges* changes) {
+    const int32 count = changes->getParameterCount();
+    if (count <= 0) return;
     int program = -1;
-    const int32 count = changes ? changes->getParameterCount() : 0;
     for (int32 i = 0; i < count; ++i) {
         IParamValueQueue* queue = changes->getParameterData(i);
         if (!queue) continue;
@@ -253,26 +254,35 @@ void Vst3Component::takeParameterChanges(IParameterChanges* changes) {
     }
     // The program first: values that come with it are meant to change it.
     if (program >= 0) instance->setProgram(program);
-    pending.applyTo(*instance);
+    if (!pending.empty()) pending.applyTo(*instance);
 }
 
 tresult Vst3Component::process(ProcessData* block) {
     if (!instance) return kNotInitialized;
     if (!block) return kInvalidArgument;
     ProcessData& data = *block;
-    takeParameterChanges(data.inputParameterChanges);
+    if (data.inputParameterChanges) takeParameterChanges(data.inputParameterChanges);
     if (data.numSamples == 0) return kResultOk;  // a call that brings parameter changes only
     if (data.numSamples < 0 || data.symbolicSampleSize != kSample32) return kInvalidArgument;
-    if (!active || !bufferFrames) return kNotInitialized;
-    if (!running) {
+    if (!active.load(std::memory_order_relaxed) || !bufferFrames) return kNotInitialized;
+    if (!running.load(std::memory_order_relaxed)) {
         instance->resume();
         running = true;
+    }
+    const AudioBusBuffers* input = data.numInputs > 0 ? data.inputs : nullptr;
+    AudioBusBuffers* output = data.numOutputs > 0 ? data.outputs : nullptr;
+    // The usual block: both buses with both channels, no longer than announced.
+    if (input && output && input->numChannels >= 2 && output->numChannels >= 2 &&
+        data.numSamples <= bufferFrames && input->channelBuffers32 && output->channelBuffers32 &&
+        input->channelBuffers32[0] && input->channelBuffers32[1] && output->channelBuffers32[0] &&
+        output->channelBuffers32[1]) {
+        instance->process(input->channelBuffers32, output->channelBuffers32, data.numSamples);
+        output->silenceFlags = 0;
+        return kResultOk;
     }
     float* in[2] = {silence.get(), silence.get()};
     float* out[2] = {discarded.get(), discarded.get()};
     bool inGiven[2] = {false, false}, outGiven[2] = {false, false};
-    const AudioBusBuffers* input = data.numInputs > 0 ? data.inputs : nullptr;
-    AudioBusBuffers* output = data.numOutputs > 0 ? data.outputs : nullptr;
     for (int c = 0; c < 2; ++c) {
         if (input && c < input->numChannels && input->channelBuffers32 &&
             input->channelBuffers32[c])
