@@ -28,6 +28,12 @@ tresult answerQuery(Interface* self, const TUID iid, void** obj) {
 
 }  // namespace
 
+Vst3HostApplication& kivhostApplication() {
+    // Never destroyed: factories keep it as their context for as long as modules are loaded.
+    static Vst3HostApplication* const application = new Vst3HostApplication;
+    return *application;
+}
+
 tresult Vst3HostApplication::queryInterface(const TUID iid, void** obj) {
     return answerQuery(this, iid, obj);
 }
@@ -53,7 +59,7 @@ tresult Vst3MemoryStream::read(void* buffer, int32 numBytes, int32* numBytesRead
     if (!buffer || numBytes < 0) return kInvalidArgument;
     size_t count = std::min(static_cast<size_t>(numBytes), data.size() - position);
     if (pieceBytes > 0) count = std::min(count, pieceBytes);
-    std::memcpy(buffer, data.data() + position, count);
+    if (count > 0) std::memcpy(buffer, data.data() + position, count);
     position += count;
     if (numBytesRead) *numBytesRead = static_cast<int32>(count);
     return kResultOk;
@@ -65,7 +71,7 @@ tresult Vst3MemoryStream::write(void* buffer, int32 numBytes, int32* numBytesWri
     size_t count = static_cast<size_t>(numBytes);
     if (pieceBytes > 0) count = std::min(count, pieceBytes);
     if (position + count > data.size()) data.resize(position + count);
-    std::memcpy(data.data() + position, buffer, count);
+    if (count > 0) std::memcpy(data.data() + position, buffer, count);
     position += count;
     if (numBytesWritten) *numBytesWritten = static_cast<int32>(count);
     return kResultOk;

@@ -46,6 +46,9 @@ class Vst3HostApplication final : public vst3::IHostApplication {
     Vst3HostReferences references;
 };
 
+// kivhost's one host application, the context of every factory and plug-in it loads.
+Vst3HostApplication& kivhostApplication();
+
 // A stream over bytes in memory. pieceBytes > 0 makes every read and write deliver at most
 // that many bytes, as streams of some hosts do.
 class Vst3MemoryStream final : public vst3::IBStream {

@@ -108,7 +108,7 @@ class Vst3Plugin : public HostedPlugin {
     std::string className, category, subCategories, vendor, version, sdkVersion, classId;
     bool unicodeInfo = false;
 
-    Vst3HostApplication hostApplication;
+    Vst3HostApplication& hostApplication = kivhostApplication();
     Vst3ComponentHandler handler;
     Vst3PlugFrame frame;
     IComponent* component = nullptr;
@@ -160,8 +160,7 @@ Vst3Plugin::~Vst3Plugin() {
         if (componentReady) component->terminate();
         component->release();
     }
-    // The module goes while the host's objects it may still hold (the factory's host
-    // context) are there.
+    // The module goes before the host's objects it may still hold.
     module.reset();
 }
 
