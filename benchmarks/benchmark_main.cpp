@@ -6,11 +6,13 @@
 #include "benchmarks/interface_benchmark.h"
 #include "benchmarks/processing_benchmark.h"
 #include "benchmarks/ratio_reporter.h"
+#include "benchmarks/vst3_benchmark.h"
 
 int main(int argc, char** argv) {
     registerProcessingBenchmarks();
     registerInstanceBenchmarks();
     registerInterfaceBenchmarks();
+    registerVst3Benchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

@@ -6,6 +6,7 @@
 #include "benchmarks/instance_benchmark.h"
 #include "benchmarks/interface_benchmark.h"
 #include "benchmarks/processing_benchmark.h"
+#include "benchmarks/vst3_benchmark.h"
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
@@ -13,6 +14,12 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         // Processing names end in "/<frames>"; instance creation has no block size.
         std::string name = run.run_name.function_name;
         if (name == kAnalyserIdleCaseName) analyserIdle = run.GetAdjustedRealTime();  // us
+        if (name.rfind(kVst3CasePrefix, 0) == 0 && run.counters.count(kRatioCounter)) {
+            vst3Figures.push_back({name.substr(std::string(kVst3CasePrefix).size()),
+                                   run.counters.at(kVst2Counter), run.counters.at(kVst3Counter),
+                                   run.counters.at(kRatioCounter)});
+            continue;
+        }
         const size_t slash = name.rfind('/');
         if (slash == std::string::npos) continue;
         const int frames = std::atoi(name.c_str() + slash + 1);
@@ -57,6 +64,7 @@ void RatioReporter::Finalize() {
         std::printf("\n");
     }
     printInterfaceRatios();
+    printVst3Ratios();
     if (analyserIdle > 0)
         std::printf("\n%-48s  %.3f ms per idle\n", kAnalyserIdleCaseName, analyserIdle / 1000.0);
     printInstanceMemory();
@@ -72,4 +80,15 @@ void RatioReporter::printInterfaceRatios() {
     for (const std::string& name : interfaceOrder)
         std::printf("%-48s  %16.3f %6.3f\n", name.c_str(), interfaceCost[name].first,
                     interfaceCost[name].second);
+}
+
+void RatioReporter::printVst3Ratios() {
+    if (vst3Figures.empty()) return;
+    std::printf(
+        "\nVST 3 process() against VST 2 processReplacing at 512 frames, by turns in one "
+        "loop (medians)\n%-36s  %14s  %14s  %6s\n",
+        "case", "VST 2 ns/frame", "VST 3 ns/frame", "ratio");
+    for (const auto& figures : vst3Figures)
+        std::printf("%-36s  %14.3f  %14.3f  %6.3f\n", figures.name.c_str(), figures.vst2,
+                    figures.vst3, figures.ratio);
 }

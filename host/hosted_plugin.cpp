@@ -26,6 +26,13 @@ bool namesLv2Plugin(const std::string& plugin) {
            plugin.find_first_of("/\\") > colon;
 }
 
+// A VST 3 plug-in is named by its .vst3 bundle folder (or, on Windows, module file).
+bool namesVst3Plugin(const std::string& plugin) {
+    std::string path = plugin;
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+    return endsWith(path, ".vst3");
+}
+
 }  // namespace
 
 std::unique_ptr<HostedPlugin> loadHostedPlugin(const std::string& plugin,
@@ -38,5 +45,6 @@ std::unique_ptr<HostedPlugin> loadHostedPlugin(const std::string& plugin,
         return nullptr;
 #endif
     }
+    if (namesVst3Plugin(plugin)) return loadVst3Plugin(plugin, settings, error);
     return loadVst2Plugin(plugin, settings, error);
 }
