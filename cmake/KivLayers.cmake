@@ -9,6 +9,7 @@ cmake_policy(SET CMP0007 NEW)
 set(layers
   "base:"
   "vst:base"
+  "clap:"
   "kit:base vst"
   "dsp:base"
   "frame:base vst kit dsp"
@@ -17,8 +18,8 @@ set(layers
   "controller:base vst kit dsp frame"
   "enhancer:base vst kit dsp frame widener"
   "msstereo:base vst kit dsp frame widener"
-  "formats:base vst kit dsp frame"
-  "host:base vst tools/png"
+  "formats:base vst clap kit dsp frame"
+  "host:base vst clap tools/png"
   "setup:")
 
 set(violations "")
