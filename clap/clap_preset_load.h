@@ -3,6 +3,7 @@
 #pragma once
 
 #include "clap/clap_plugin.h"
+#include "clap/clap_preset_discovery.h"
 
 extern "C" {
 

@@ -26,6 +26,13 @@ bool namesLv2Plugin(const std::string& plugin) {
            plugin.find_first_of("/\\") > colon;
 }
 
+// A CLAP plug-in is named by its .clap file, or as "FILE#ID" by its id in the file.
+bool namesClapPlugin(const std::string& plugin) {
+    const auto hash = plugin.rfind('#');
+    return endsWith(plugin, ".clap") ||
+           (hash != std::string::npos && endsWith(plugin.substr(0, hash), ".clap"));
+}
+
 }  // namespace
 
 std::unique_ptr<HostedPlugin> loadHostedPlugin(const std::string& plugin,
@@ -38,5 +45,6 @@ std::unique_ptr<HostedPlugin> loadHostedPlugin(const std::string& plugin,
         return nullptr;
 #endif
     }
+    if (namesClapPlugin(plugin)) return loadClapPlugin(plugin, settings, error);
     return loadVst2Plugin(plugin, settings, error);
 }

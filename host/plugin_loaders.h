@@ -9,3 +9,5 @@ std::unique_ptr<HostedPlugin> loadVst2Plugin(const std::string& path, const Host
 std::unique_ptr<HostedPlugin> loadLv2Plugin(const std::string& bundleOrUri,
                                             const HostSettings& settings, std::string& error);
 #endif
+std::unique_ptr<HostedPlugin> loadClapPlugin(const std::string& plugin,
+                                             const HostSettings& settings, std::string& error);
