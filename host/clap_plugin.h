@@ -80,6 +80,9 @@ class ClapHostedPlugin : public HostedPlugin {
     // Parameters changed through the host's rescan, and errors preset-load reported.
     int valueRescans() const { return rescans; }
     const std::vector<std::string>& presetErrors() const { return presetFailures; }
+    // The timers and file descriptors the plug-in has registered.
+    int timerCount() const { return static_cast<int>(timers.size()); }
+    int descriptorCount() const { return static_cast<int>(descriptors.size()); }
 
   private:
     friend struct ClapHostTables;
