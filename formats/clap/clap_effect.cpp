@@ -169,7 +169,7 @@ int32_t ClapEffect::process(const clap_process* block) {
     if (!call.entered) return CLAP_PROCESS_ERROR;
     // The host's changes hold even for a block that cannot be processed.
     takeEvents(block->in_events);
-    pending.applyTo(*instance);
+    if (!pending.empty()) pending.applyTo(*instance);
     float* inputs[2];
     float* outputs[2];
     const bool playable = block->frames_count > 0 &&

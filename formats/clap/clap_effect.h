@@ -72,13 +72,17 @@ class ClapEffect final : public EffectInstance::EditListener {
     void tellValuesChanged();
     bool channels(const clap_audio_buffer* buffers, uint32_t count, float** out) const;
 
-    // Marks an audio-thread call (process, flush, reset) for its length; a second one at
-    // the same time is refused.
+    // Marks an audio-thread call (process, flush, reset) for its length; one that finds
+    // another under way is refused. Plain loads and stores: a host that overlaps the calls
+    // breaks the interface's rule, and the check must cost process nothing.
     class AudioCall {
       public:
-        explicit AudioCall(std::atomic<bool>& busy) : flag(busy), entered(!busy.exchange(true)) {}
+        explicit AudioCall(std::atomic<bool>& busy)
+            : flag(busy), entered(!busy.load(std::memory_order_relaxed)) {
+            if (entered) flag.store(true, std::memory_order_relaxed);
+        }
         ~AudioCall() {
-            if (entered) flag.store(false);
+            if (entered) flag.store(false, std::memory_order_relaxed);
         }
         std::atomic<bool>& flag;
         const bool entered;
