@@ -582,9 +582,8 @@ std::string bundleUri(const std::string& folder) {
 void loadCoreSpecification(LilvWorld* world) {
     const char* listed = std::getenv("LV2_PATH");
     const char* home = std::getenv("HOME");
-    std::string folders = listed ? listed
-                                 : std::string(home ? home : "") +
-                                       "/.lv2:/usr/local/lib/lv2:/usr/lib/lv2";
+    std::string folders =
+        listed ? listed : std::string(home ? home : "") + "/.lv2:/usr/local/lib/lv2:/usr/lib/lv2";
     size_t start = 0;
     while (start <= folders.size()) {
         const size_t end = std::min(folders.find(':', start), folders.size());
