@@ -37,16 +37,20 @@ TEST(ClapEditorThreads, EditsReachTheHostWhileAnotherThreadProcesses) {
     audio.join();
     window.reset();
     const auto edits = clap->edits();
-    // Each click a whole gesture around one value, the switch turning on and off in turn.
+    // Each value taken a whole gesture; clicks that came between two blocks send the last
+    // value they left (the queue keeps one per parameter), so there may be fewer.
     ASSERT_EQ(edits.size() % 3, 0u);
     ASSERT_GE(edits.size(), 3u);
     for (size_t at = 0; at < edits.size(); at += 3) {
         EXPECT_EQ(edits[at].kind, ClapHostedPlugin::EditKind::begin);
         EXPECT_EQ(edits[at + 1].kind, ClapHostedPlugin::EditKind::value);
         EXPECT_EQ(edits[at + 2].kind, ClapHostedPlugin::EditKind::end);
+        EXPECT_TRUE(edits[at + 1].value == 0.0 || edits[at + 1].value == 1.0);
+        for (size_t i = at; i < at + 3; ++i) EXPECT_EQ(edits[i].index, 6);
     }
-    EXPECT_EQ(edits.size(), 3u * kClicks) << "every click";
+    EXPECT_LE(edits.size(), 3u * kClicks);
     EXPECT_EQ(clap->parameter(6), 0.0f) << "an even number of clicks";
+    EXPECT_EQ(edits[edits.size() - 2].value, 0.0) << "the host has the last value";
 }
 
 }  // namespace
