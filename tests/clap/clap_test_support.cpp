@@ -103,7 +103,7 @@ ByteStream::ByteStream() {
         if (++stream->calls == stream->failAt) return -1;
         const size_t left = stream->bytes.size() - stream->readAt;
         const size_t taken = std::min<size_t>({static_cast<size_t>(size), stream->step, left});
-        std::memcpy(data, stream->bytes.data() + stream->readAt, taken);
+        if (taken) std::memcpy(data, stream->bytes.data() + stream->readAt, taken);
         stream->readAt += taken;
         return static_cast<int64_t>(taken) + (stream->tooMuch && taken ? 1 : 0);
     };
