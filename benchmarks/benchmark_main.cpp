@@ -2,6 +2,7 @@
 // --benchmark_filter=Spatiora or --benchmark_min_time=0.01 for a quick look.
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/clap_benchmark.h"
 #include "benchmarks/instance_benchmark.h"
 #include "benchmarks/interface_benchmark.h"
 #include "benchmarks/processing_benchmark.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     registerInstanceBenchmarks();
     registerInterfaceBenchmarks();
     registerVst3Benchmarks();
+    registerClapBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "benchmarks/clap_benchmark.h"
 #include "benchmarks/instance_benchmark.h"
 #include "benchmarks/interface_benchmark.h"
 #include "benchmarks/processing_benchmark.h"
@@ -65,6 +66,21 @@ void RatioReporter::Finalize() {
     }
     printInterfaceRatios();
     printVst3Ratios();
+    // Each CLAP case beside its VST 2 counterpart of the same run.
+    std::printf("\nCLAP process against VST 2 processReplacing, cost per frame\n");
+    for (const std::string& name : caseOrder) {
+        const std::string suffix = kClapCaseSuffix;
+        if (name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string vst2 = name.substr(0, name.size() - suffix.size()) + kVst2CaseSuffix;
+        const auto clapFigure = perFrame[name].find(512);
+        const auto vst2Figure = perFrame[vst2].find(512);
+        if (clapFigure == perFrame[name].end() || vst2Figure == perFrame[vst2].end()) continue;
+        std::printf("%-48s  512: CLAP/VST 2 %.3f (%+.1f %%)\n", name.c_str(),
+                    clapFigure->second / vst2Figure->second,
+                    100.0 * (clapFigure->second / vst2Figure->second - 1.0));
+    }
     if (analyserIdle > 0)
         std::printf("\n%-48s  %.3f ms per idle\n", kAnalyserIdleCaseName, analyserIdle / 1000.0);
     printInstanceMemory();

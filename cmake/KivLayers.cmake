@@ -10,6 +10,7 @@ set(layers
   "base:"
   "vst:base"
   "vst3:"
+  "clap:"
   "kit:base vst"
   "dsp:base"
   "frame:base vst kit dsp"
@@ -18,8 +19,8 @@ set(layers
   "controller:base vst kit dsp frame"
   "enhancer:base vst kit dsp frame widener"
   "msstereo:base vst kit dsp frame widener"
-  "formats:base vst vst3 kit dsp frame"
-  "host:base vst vst3 tools/png"
+  "formats:base vst vst3 clap kit dsp frame"
+  "host:base vst vst3 clap tools/png"
   "setup:")
 
 set(violations "")

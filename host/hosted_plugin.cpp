@@ -33,6 +33,13 @@ bool namesVst3Plugin(const std::string& plugin) {
     return endsWith(path, ".vst3");
 }
 
+// A CLAP plug-in is named by its .clap file, or as "FILE#ID" by its id in the file.
+bool namesClapPlugin(const std::string& plugin) {
+    const auto hash = plugin.rfind('#');
+    return endsWith(plugin, ".clap") ||
+           (hash != std::string::npos && endsWith(plugin.substr(0, hash), ".clap"));
+}
+
 }  // namespace
 
 std::unique_ptr<HostedPlugin> loadHostedPlugin(const std::string& plugin,
@@ -46,5 +53,6 @@ std::unique_ptr<HostedPlugin> loadHostedPlugin(const std::string& plugin,
 #endif
     }
     if (namesVst3Plugin(plugin)) return loadVst3Plugin(plugin, settings, error);
+    if (namesClapPlugin(plugin)) return loadClapPlugin(plugin, settings, error);
     return loadVst2Plugin(plugin, settings, error);
 }

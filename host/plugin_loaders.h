@@ -12,3 +12,5 @@ std::unique_ptr<HostedPlugin> loadVst3Plugin(const std::string& path, const Host
 std::unique_ptr<HostedPlugin> loadLv2Plugin(const std::string& bundleOrUri,
                                             const HostSettings& settings, std::string& error);
 #endif
+std::unique_ptr<HostedPlugin> loadClapPlugin(const std::string& plugin,
+                                             const HostSettings& settings, std::string& error);

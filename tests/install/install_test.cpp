@@ -44,6 +44,9 @@ class Install : public testing::Test {
             EXPECT_EQ(readBytes(folderOf("vst") + "/" + library + ".so"),
                       readBytes(pluginPath(library)))
                 << library;
+            EXPECT_EQ(readBytes(folderOf("clap") + "/" + library + ".clap"),
+                      readBytes(std::string(KIV_DIST_DIR) + "/clap/" + library + ".clap"))
+                << library;
             for (const char* kind : {"lv2", "vst3"}) {
                 const std::string bundle = library + "." + kind;
                 const std::string built = std::string(KIV_DIST_DIR) + "/" + kind + "/" + bundle;
@@ -67,7 +70,7 @@ TEST_F(Install, IntoTheUsersFoldersWhereHostsFindThem) {
     const CommandResult result = install(home);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     expectInstalled(home, ".");
-    // Hosts that look in ~/.lv2 and ~/.vst3 find the plug-ins there.
+    // Hosts that look in ~/.lv2, ~/.vst3 and ~/.clap find the plug-ins there.
     const CommandResult found = runCommand(
         {"env", "LV2_PATH=" + home + "/.lv2", kivhostPath(), "info", "urn:kiv-quartelo:dualmira"});
     EXPECT_EQ(found.exitCode, 0) << found.err;
@@ -76,6 +79,10 @@ TEST_F(Install, IntoTheUsersFoldersWhereHostsFindThem) {
         runCommand({kivhostPath(), "info", home + "/.vst3/Kiv_Balvetta.vst3"});
     EXPECT_EQ(vst3.exitCode, 0) << vst3.err;
     EXPECT_NE(vst3.out.find("effect: Kiv Balvetta"), std::string::npos) << vst3.out;
+    const CommandResult clap =
+        runCommand({kivhostPath(), "info", home + "/.clap/Kiv_Spatiora.clap"});
+    EXPECT_EQ(clap.exitCode, 0) << clap.err;
+    EXPECT_NE(clap.out.find("effect: Kiv Spatiora"), std::string::npos) << clap.out;
 
     // A file the user keeps in a bundle folder keeps that folder; everything else that the
     // install made goes, the other maker's plug-in stays.
