@@ -2,19 +2,15 @@
 // --benchmark_filter=Spatiora or --benchmark_min_time=0.01 for a quick look.
 #include <benchmark/benchmark.h>
 
-#include "benchmarks/clap_benchmark.h"
 #include "benchmarks/instance_benchmark.h"
 #include "benchmarks/interface_benchmark.h"
 #include "benchmarks/processing_benchmark.h"
 #include "benchmarks/ratio_reporter.h"
-#include "benchmarks/vst3_benchmark.h"
 
 int main(int argc, char** argv) {
     registerProcessingBenchmarks();
     registerInstanceBenchmarks();
     registerInterfaceBenchmarks();
-    registerVst3Benchmarks();
-    registerClapBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

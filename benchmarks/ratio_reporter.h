@@ -16,8 +16,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   private:
     void printInterfaceRatios();
-    // Each VST 3 case's cost against its VST 2 case's, at 512 frames.
-    void printVst3Ratios();
 
     // Median nanoseconds per frame by case name ("Kiv_Dualmira/process") and block size.
     std::map<std::string, std::map<int, double>> perFrame;
@@ -27,9 +25,4 @@ class RatioReporter : public benchmark::ConsoleReporter {
     // their ratio to VST 2.
     std::map<std::string, std::pair<double, double>> interfaceCost;
     std::vector<std::string> interfaceOrder;
-    struct Vst3Figures {
-        std::string name;
-        double vst2, vst3, ratio;  // ns per frame, and VST 3 over VST 2
-    };
-    std::vector<Vst3Figures> vst3Figures;
 };
