@@ -55,8 +55,9 @@ struct PackPlugin {
 };
 
 // Each plug-in at both rates with its defaults and with settings of its own at each rate
-// (every parameter set in one case or another), and the two whose factory programs differ
-// from the defaults with a program at each rate (the other two have "init" programs only).
+// (every parameter set in one case or another, each of the enhancer's modes), and the two
+// whose factory programs differ from the defaults with a program at each rate (the other two
+// have "init" programs only).
 const PackPlugin pack[] = {
     {"Balvetta",
      "Kiv_Balvetta",
@@ -77,6 +78,7 @@ const PackPlugin pack[] = {
          {"program 8 48k", 48000, 8, {}},
          {"mode 1 wide emphasis 44k", 44100, -1, {"0=0.9", "1=0.6", "2=0.4", "5=1"}},
          {"low base phase 48k", 48000, -1, {"0=0.7", "1=0.05", "4=1"}},
+         {"mode 2 narrow 48k", 48000, -1, {"0=0.3", "5=2"}},
      }},
     {"Dualmira",
      "Kiv_Dualmira",
@@ -113,15 +115,32 @@ void PrintTo(const Row& row, std::ostream* out) {
     *out << row.description;
 }
 
+// What Ardour 7.3 cannot give a plug-in of the interface, so that no row asks it.
+bool ardourCanApply(Interface interface, const Case& settings) {
+    switch (interface) {
+        case Interface::vst2:
+            // It holds every VST 2 parameter within 0 to 1, so the enhancer's third mode
+            // (2) is out of its reach.
+            for (const std::string& set : settings.sets)
+                if (std::stod(set.substr(set.find('=') + 1)) > 1.0) return false;
+            return true;
+        case Interface::vst3:
+            // It stops for good loading a VST 3 factory program of a plug-in that tells it of
+            // the changed values at once, as the pack's do: its restartComponent takes the
+            // lock that it holds while it sets the program.
+            return settings.program < 0;
+        case Interface::lv2:
+            return true;
+    }
+    return true;
+}
+
 std::vector<Row> rows() {
     std::vector<Row> table;
     for (const Interface interface : interfaces)
         for (const PackPlugin& plugin : pack)
             for (const Case& settings : plugin.cases) {
-                // Ardour 7.3 stops for good loading a VST 3 factory program of a plug-in that
-                // tells it of the changed values at once (restartComponent while Ardour
-                // holds the lock that its restartComponent takes), as the pack's do.
-                if (interface == Interface::vst3 && settings.program >= 0) continue;
+                if (!ardourCanApply(interface, settings)) continue;
                 table.push_back(
                     {std::string(plugin.name) + " " + nameOf(interface) + " " + settings.name,
                      interface, &plugin, &settings});
