@@ -4,9 +4,9 @@
 // VST 2 build in blocks of 1024 frames (the blocks that Ardour's engine runs).
 //
 // One table of rows: each interface Ardour loads the pack through (the VST 2 libraries, the
-// LV2 bundles by URI, the VST 3 bundles) × each plug-in × its cases (rate, program, settings).
-// Every row's reference is the plug-in's VST 2 library in kivhost with the same rate and settings,
-// so every interface is judged against the same output by the same host.
+// LV2 bundles by URI, the VST 3 bundles), each plug-in and each of its cases (rate, program,
+// settings). Every row's reference is the plug-in's VST 2 library in kivhost with the same
+// rate and settings, so every interface is judged against the same output by one host.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
