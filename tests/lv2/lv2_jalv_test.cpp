@@ -26,6 +26,8 @@ class JackServer {
           server({"jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "1024"},
                  folder.path("jackd.out"), folder.path("jackd.err"),
                  {"JACK_NO_AUDIO_RESERVATION=1"}) {}
+    // Ended as a server wants to be, so that it takes its entry out of JACK's table.
+    ~JackServer() { server.stop(); }
     // Waits until clients can connect.
     bool ready() {
         return server.started() &&
@@ -113,6 +115,9 @@ TEST(Lv2Jalv, OpensEveryEditorInItsWindowAsTheVst2LibraryShowsIt) {
                                                                  XCloseDisplay);
     Display* display = connection.get();
     ASSERT_TRUE(display);
+    // Other tests' windows on the same display may go between the listing of the windows
+    // and a question about one of them: the answer is then an error, which is no failure.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const struct {
         const char* library;
         const char* click;  // a switch of the editor, or null
