@@ -6,8 +6,10 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/test_host.h"
 
-void writeClip(const std::string& path, int rate, size_t frames) {
-    const StereoBuffer signal = testSignal(frames, static_cast<unsigned>(rate));
+void writeClip(const std::string& path, int rate, size_t frames, size_t silentFrames) {
+    StereoBuffer signal = testSignal(frames, static_cast<unsigned>(rate));
+    signal.left.resize(frames + silentFrames), signal.right.resize(frames + silentFrames);
+    frames += silentFrames;
     std::ofstream file(path, std::ios::binary);
     auto word = [&](uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) file.put(static_cast<char>((value >> (8 * i)) & 0xff));

@@ -5,7 +5,8 @@
 
 #include <string>
 
-// frames of 32-bit float stereo at the rate: the tests' signal of mid and side content.
-void writeClip(const std::string& path, int rate, size_t frames);
+// frames of 32-bit float stereo at the rate: the tests' signal of mid and side content,
+// followed by silentFrames of silence.
+void writeClip(const std::string& path, int rate, size_t frames, size_t silentFrames = 0);
 // The bytes of the file's data chunk; empty where it has none.
 std::string wavData(const std::string& path);
