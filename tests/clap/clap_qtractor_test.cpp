@@ -22,6 +22,7 @@
 #include "tests/clap/clap_wav.h"
 #include "tests/support/background_process.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/jack_server.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
 #include "tests/x11/x11_test_display.h"
@@ -38,30 +39,6 @@ constexpr size_t kSilentFrames = 4 * kPeriod;
 // it plays, which then holds silence.
 constexpr size_t kLeadIn = 8 * kPeriod;
 const char* const kSessionName = "kivqtractor";
-
-// A JACK server of the test's own on the dummy backend. Its name is always the same: JACK
-// keeps a machine-wide table of eight servers, and the entry of a server that was killed is
-// taken again only by a server of the same name.
-class JackServer {
-  public:
-    explicit JackServer(const TemporaryFolder& folder)
-        : server({"jackd", "-n", name, "-d", "dummy", "-r", std::to_string(kRate), "-p",
-                  std::to_string(kPeriod)},
-                 folder.path("jackd.out"), folder.path("jackd.err"),
-                 {"JACK_NO_AUDIO_RESERVATION=1"}) {}
-    // Waits until clients can connect, and makes sure that they connect to this server: one
-    // of the same name left running by a killed test would answer, and this one would end.
-    bool ready() {
-        return server.started() &&
-               runCommand({"env", "JACK_DEFAULT_SERVER=" + name, "jack_wait", "-w", "-t", "30"})
-                       .exitCode == 0 &&
-               server.waitForEnd(1) == -1;
-    }
-    const std::string name = "kivqtractor";
-
-  private:
-    BackgroundProcess server;
-};
 
 // A JACK client recording the two outputs of each bus while the transport rolls, from the
 // period before the first sound on any of them, for a fixed number of frames.
@@ -338,10 +315,8 @@ TEST(Qtractor, PlaysAClipThroughEveryClapPluginAtItsDefaultsAsTheVst2LibraryDoes
     const std::string session = folder.path(std::string(kSessionName) + ".qtr");
     writeSession(session, folder.path(""), clip);
 
-    JackServer jack(folder);
-    ASSERT_TRUE(jack.ready()) << "jackd did not start\n"
-                              << readBytes(folder.path("jackd.out"))
-                              << readBytes(folder.path("jackd.err"));
+    JackServer jack("kivqtractor", folder, kRate, kPeriod);
+    ASSERT_TRUE(jack.ready()) << "jackd did not start\n" << jack.printed();
     BackgroundProcess qtractor(
         {"qtractor", session}, folder.path("qtractor.out"), folder.path("qtractor.err"),
         {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "XDG_RUNTIME_DIR=" + runtime,

@@ -10,35 +10,12 @@
 #include "tests/lv2/lv2_binary.h"
 #include "tests/support/background_process.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/jack_server.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
 #include "tests/x11/x11_test_display.h"
 
 namespace {
-
-// A JACK server of the test's own, on the dummy backend: no sound card is touched. Its
-// name is always the same: JACK keeps a machine-wide table of eight servers, and the entry
-// of a server that was killed is taken again only by a server of the same name.
-class JackServer {
-  public:
-    explicit JackServer(const TemporaryFolder& folder)
-        : name("kivtest"),
-          server({"jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "1024"},
-                 folder.path("jackd.out"), folder.path("jackd.err"),
-                 {"JACK_NO_AUDIO_RESERVATION=1"}) {}
-    // Ended as a server wants to be, so that it takes its entry out of JACK's table.
-    ~JackServer() { server.stop(); }
-    // Waits until clients can connect.
-    bool ready() {
-        return server.started() &&
-               runCommand({"env", "JACK_DEFAULT_SERVER=" + name, "jack_wait", "-w", "-t", "30"})
-                       .exitCode == 0;
-    }
-    std::string name;
-
-  private:
-    BackgroundProcess server;
-};
 
 // Windows below window, depth first.
 void collect(Display* display, Window window, std::vector<Window>& found) {
@@ -109,8 +86,8 @@ RgbImage readPicture(const std::string& path) {
 
 TEST(Lv2Jalv, OpensEveryEditorInItsWindowAsTheVst2LibraryShowsIt) {
     TemporaryFolder folder;
-    JackServer jack(folder);
-    ASSERT_TRUE(jack.ready()) << "jackd did not start";
+    JackServer jack("kivtest", folder, 48000, 1024);
+    ASSERT_TRUE(jack.ready()) << "jackd did not start\n" << jack.printed();
     const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr),
                                                                  XCloseDisplay);
     Display* display = connection.get();
