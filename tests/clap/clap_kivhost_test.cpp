@@ -10,9 +10,9 @@
 
 #include "tests/clap/clap_output_cases.h"
 #include "tests/clap/clap_test_support.h"
-#include "tests/clap/clap_wav.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
+#include "tests/support/wav_files.h"
 #include "tests/x11/x11_test_display.h"
 
 namespace {

@@ -19,12 +19,12 @@
 #include <thread>
 
 #include "tests/clap/clap_test_support.h"
-#include "tests/clap/clap_wav.h"
 #include "tests/support/background_process.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/jack_server.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
+#include "tests/support/wav_files.h"
 #include "tests/x11/x11_test_display.h"
 
 namespace {

@@ -14,10 +14,10 @@
 
 #include "tests/clap/clap_output_cases.h"
 #include "tests/clap/clap_test_support.h"
-#include "tests/clap/clap_wav.h"
 #include "tests/kit/golden_image.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
+#include "tests/support/wav_files.h"
 #include "tests/support/wine_run.h"
 #include "tests/support/xvfb_display.h"
 

@@ -10,6 +10,7 @@
 #include "tests/kit/golden_image.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
+#include "tests/support/wav_files.h"
 #include "tests/support/xvfb_display.h"
 #include "tests/vst3/vst3_fixture.h"
 #include "tests/vst3/vst3_process_cases.h"
@@ -22,7 +23,10 @@ class Clips {
   public:
     std::string of(int rate) {
         std::string& path = paths[rate];
-        if (path.empty()) path = writeVst3Clip(folder.path(""), rate);
+        if (path.empty()) {
+            path = folder.path("clip" + std::to_string(rate) + ".wav");
+            writeClip(path, rate, static_cast<size_t>(rate / 4));
+        }
         return path;
     }
     TemporaryFolder folder;
@@ -43,7 +47,7 @@ std::string processed(const std::string& plugin, int rate, const std::vector<std
     const CommandResult result = runCommand(words);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    return wavData(readBytes(out));
+    return wavData(out);
 }
 
 class Vst3Audio : public testing::TestWithParam<Vst3ProcessCase> {};
@@ -58,7 +62,7 @@ TEST_P(Vst3Audio, IsTheVst2AudioBitForBit) {
         processed(vst3BundlePath(c.library), c.rate, c.vst3Options, folder.path("vst3.wav"));
     EXPECT_TRUE(written == expected) << c.library << " " << c.name << " at " << c.rate;
     if (c.library != std::string("Kiv_Lumaphase") && !c.vst2Options.empty()) {
-        EXPECT_NE(expected, wavData(readBytes(clips().of(c.rate)))) << "the case does something";
+        EXPECT_NE(expected, wavData(clips().of(c.rate))) << "the case does something";
     }
 }
 

@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "tests/kit/golden_image.h"
-#include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
+#include "tests/support/wav_files.h"
 #include "tests/support/wine_run.h"
 #include "tests/support/xvfb_display.h"
 #include "tests/vst3/vst3_process_cases.h"
@@ -166,7 +166,10 @@ class Clips {
   public:
     std::string of(int rate) {
         std::string& path = paths[rate];
-        if (path.empty()) path = writeVst3Clip(folder.path(""), rate);
+        if (path.empty()) {
+            path = folder.path("clip" + std::to_string(rate) + ".wav");
+            writeClip(path, rate, static_cast<size_t>(rate / 4));
+        }
         return path;
     }
     TemporaryFolder folder;
@@ -190,7 +193,7 @@ TEST_P(Vst3WindowsAudio, IsTheVst2AudioBitForBit) {
     linux.insert(linux.end(), c.vst2Options.begin(), c.vst2Options.end());
     const CommandResult reference = runCommand(linux);
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
-    const std::string expected = wavData(readBytes(folder.path("linux.wav")));
+    const std::string expected = wavData(folder.path("linux.wav"));
     ASSERT_EQ(expected.size(), static_cast<size_t>(c.rate / 4) * 8);
     for (const Platform& platform : kPlatforms) {
         const std::string out = folder.path(std::string(platform.name) + ".wav");
@@ -200,7 +203,7 @@ TEST_P(Vst3WindowsAudio, IsTheVst2AudioBitForBit) {
         const CommandResult result = kivhostExe(platform, words, out);
         ASSERT_EQ(result.exitCode, 0) << platform.name << ": " << result.err;
         EXPECT_EQ(result.err, "") << platform.name;
-        EXPECT_TRUE(wavData(readBytes(out)) == expected) << platform.name;
+        EXPECT_TRUE(wavData(out) == expected) << platform.name;
     }
 }
 

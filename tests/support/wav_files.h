@@ -1,6 +1,6 @@
-// Small stereo clips for the CLAP tests' kivhost runs, and the audio of a WAV file, which
-// is what two runs must share bit for bit (the PEAK chunk of a float file tells when it
-// was written).
+// Small stereo clips for the tests' kivhost runs, and the audio of a WAV file, which is
+// what two runs through two interfaces must share bit for bit (the PEAK chunk of a float file tells
+// when it was written).
 #pragma once
 
 #include <string>

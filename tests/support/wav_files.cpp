@@ -1,4 +1,4 @@
-#include "tests/clap/clap_wav.h"
+#include "tests/support/wav_files.h"
 
 #include <cstring>
 #include <fstream>
