@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/run_command.h"
+#include "tests/support/sound_files.h"
 #include "tests/support/test_host.h"
 
 namespace {
@@ -149,29 +150,6 @@ std::vector<Row> rows() {
 }
 
 const char* const kClipSeconds = "1.5";  // not a whole number of 1024-frame blocks at either rate
-
-struct Sound {
-    int rate = 0;
-    int channels = 0;
-    std::vector<float> samples;  // interleaved
-    size_t frames() const { return channels ? samples.size() / channels : 0; }
-};
-
-Sound readSound(const std::string& path) {
-    Sound sound;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        ADD_FAILURE() << path << ": " << sf_strerror(nullptr);
-        return sound;
-    }
-    sound.rate = info.samplerate;
-    sound.channels = info.channels;
-    sound.samples.resize(static_cast<size_t>(info.frames) * info.channels);
-    sf_readf_float(file, sound.samples.data(), info.frames);
-    sf_close(file);
-    return sound;
-}
 
 // The sample format a file stores (the 32-bit float that the render promises).
 int subtypeOf(const std::string& path) {
