@@ -15,6 +15,7 @@
 #include "tests/clap/clap_output_cases.h"
 #include "tests/clap/clap_test_support.h"
 #include "tests/kit/golden_image.h"
+#include "tests/support/portable_executable.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
 #include "tests/support/wav_files.h"
@@ -162,45 +163,17 @@ TEST(ClapEditorsUnderWine, ShowTheirGoldenPicturesAndSendTheAutomationOfClicks) 
     }
 }
 
-bool isWindowsOwn(std::string dll) {
-    std::transform(dll.begin(), dll.end(), dll.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static const std::set<std::string> own = {"kernel32.dll", "user32.dll", "gdi32.dll",
-                                              "msvcrt.dll"};
-    return own.count(dll) > 0;
-}
-
 TEST(ClapFilesForWindows, ExportOnlyTheEntryAndNeedOnlyWindowsOwnLibraries) {
     for (const Platform& platform : kPlatforms)
         for (const char* library : kPackLibraries) {
             SCOPED_TRACE(platform.clap(library));
-            const CommandResult headers =
-                runCommand({KIV_PE_OBJDUMP, "-p", platform.clap(library)});
-            ASSERT_EQ(headers.exitCode, 0) << headers.err;
-            std::istringstream lines(headers.out);
-            std::vector<std::string> imports, exports;
-            bool inNames = false;
-            for (std::string line; std::getline(lines, line);) {
-                const auto dll = line.find("DLL Name: ");
-                if (dll != std::string::npos) imports.push_back(line.substr(dll + 10));
-                if (line.find("[Ordinal/Name Pointer] Table") != std::string::npos) {
-                    inNames = true;
-                    continue;
-                }
-                const auto bracket = line.find(']');
-                if (inNames &&
-                    (line.find('[') == std::string::npos || bracket == std::string::npos))
-                    inNames = false;
-                else if (inNames)
-                    exports.push_back(line.substr(line.find_first_not_of(' ', bracket + 1)));
-            }
-            EXPECT_EQ(exports, std::vector<std::string>{"clap_entry"});
-            EXPECT_FALSE(imports.empty());
-            for (const std::string& import : imports) EXPECT_TRUE(isWindowsOwn(import)) << import;
+            const PortableExecutable file = inspect(platform.clap(library));
+            EXPECT_EQ(file.exports, std::vector<std::string>{"clap_entry"});
+            EXPECT_FALSE(file.imports.empty());
+            for (const std::string& import : file.imports)
+                EXPECT_TRUE(isWindowsOwn(import)) << import;
             // The library's own DllMain, which hands the module handle to the kit.
-            const CommandResult symbols =
-                runCommand({KIV_PE_OBJDUMP, "-t", platform.clap(library)});
-            EXPECT_NE(symbols.out.find(" module_instance.cpp"), std::string::npos);
+            EXPECT_NE(file.symbols.find(" module_instance.cpp"), std::string::npos);
         }
 }
 
