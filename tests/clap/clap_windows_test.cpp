@@ -19,6 +19,7 @@
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
 #include "tests/support/wav_files.h"
+#include "tests/support/wine_desktop.h"
 #include "tests/support/wine_run.h"
 #include "tests/support/xvfb_display.h"
 
@@ -35,32 +36,14 @@ struct Platform {
 
 const Platform kPlatforms[] = {{"win32"}, {"win64"}};
 
-// The screen first: Wine's windows go to the display it starts with.
-class WinePrefix : public XvfbDisplay {
-  public:
-    void SetUp() override {
-        XvfbDisplay::SetUp();
-        if (testing::Test::HasFatalFailure()) return;
-        useWinePrefix(KIV_WINE_PREFIX);
-        unsetenv("WAYLAND_DISPLAY");
-        for (const Platform& platform : kPlatforms)
-            ASSERT_TRUE(std::filesystem::exists(platform.clap("Kiv_Balvetta")))
-                << platform.clap("Kiv_Balvetta") << " is missing: scripts/build makes it";
-        const CommandResult boot = runCommand({KIV_WINE, "wineboot", "-i"});
-        ASSERT_EQ(boot.exitCode, 0) << boot.err;
-    }
-    void TearDown() override {
-        runCommand({KIV_WINESERVER, "--kill"});
-        XvfbDisplay::TearDown();
-    }
-};
-
 std::string goldenPicture(const std::string& folder, const std::string& name) {
     return std::string(KIV_SOURCE_ROOT) + "/tests/" + folder + "/golden/" + name + ".png";
 }
 
-[[maybe_unused]] const testing::Environment* const prefix =
-    testing::AddGlobalTestEnvironment(new WinePrefix);
+// The screen first, then the Wine prefix: Wine's windows go to the display it starts with.
+[[maybe_unused]] const testing::Environment* const prefix = testing::AddGlobalTestEnvironment(
+    new WineDesktop(KIV_WINE, KIV_WINESERVER, KIV_WINE_PREFIX,
+                    {kPlatforms[0].clap("Kiv_Balvetta"), kPlatforms[1].clap("Kiv_Balvetta")}));
 
 const TemporaryFolder& clips() {
     static const TemporaryFolder folder;

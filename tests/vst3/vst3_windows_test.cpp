@@ -17,6 +17,7 @@
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
 #include "tests/support/wav_files.h"
+#include "tests/support/wine_desktop.h"
 #include "tests/support/wine_run.h"
 #include "tests/support/xvfb_display.h"
 #include "tests/vst3/vst3_process_cases.h"
@@ -45,27 +46,9 @@ void PrintTo(const Platform& platform, std::ostream* out) {
 }
 
 // A virtual screen and a Wine prefix of their own for the whole run.
-class Desktop : public XvfbDisplay {
-  public:
-    void SetUp() override {
-        XvfbDisplay::SetUp();
-        if (testing::Test::HasFatalFailure()) return;
-        useWinePrefix(KIV_WINE_PREFIX);
-        unsetenv("WAYLAND_DISPLAY");
-        for (const Platform& platform : kPlatforms)
-            ASSERT_TRUE(std::filesystem::exists(platform.kivhost()))
-                << platform.kivhost() << " is missing: scripts/build makes it";
-        const CommandResult boot = runCommand({KIV_WINE, "wineboot", "-i"});
-        ASSERT_EQ(boot.exitCode, 0) << boot.err;
-    }
-    void TearDown() override {
-        runCommand({KIV_WINESERVER, "--kill"});
-        XvfbDisplay::TearDown();
-    }
-};
-
-[[maybe_unused]] const testing::Environment* const desktop =
-    testing::AddGlobalTestEnvironment(new Desktop);
+[[maybe_unused]] const testing::Environment* const desktop = testing::AddGlobalTestEnvironment(
+    new WineDesktop(KIV_WINE, KIV_WINESERVER, KIV_WINE_PREFIX,
+                    {kPlatforms[0].kivhost(), kPlatforms[1].kivhost()}));
 
 CommandResult kivhostExe(const Platform& platform, std::vector<std::string> arguments,
                          const std::string& writes = "") {
