@@ -45,16 +45,8 @@ std::string goldenPicture(const std::string& folder, const std::string& name) {
     new WineDesktop(KIV_WINE, KIV_WINESERVER, KIV_WINE_PREFIX,
                     {kPlatforms[0].clap("Kiv_Balvetta"), kPlatforms[1].clap("Kiv_Balvetta")}));
 
-const TemporaryFolder& clips() {
-    static const TemporaryFolder folder;
-    static const bool written = [] {
-        for (int rate : {44100, 48000})
-            writeClip(folder.path(std::to_string(rate) + ".wav"), rate, 6000);
-        return true;
-    }();
-    (void)written;
-    return folder;
-}
+// A quarter of a second or so at either rate.
+constexpr size_t kClipFrames = 6000;
 
 // Every case of the table on one platform or the other, in turn: each runs once under
 // Wine, and both platforms meet every plug-in and both rates.
@@ -65,7 +57,7 @@ TEST_P(SameOutputUnderWine, AsTheVst2Library) {
     const Platform& platform = kPlatforms[GetParam() % 2];
     SCOPED_TRACE(std::string(platform.name) + " " + c.name);
     TemporaryFolder folder;
-    const std::string clip = clips().path(std::to_string(c.rate) + ".wav");
+    const std::string clip = clipAt(c.rate, kClipFrames);
     std::vector<std::string> linux = {kivhostPath(), "process", pluginPath(c.library), clip,
                                       folder.path("vst2.wav")};
     linux.insert(linux.end(), c.options.begin(), c.options.end());

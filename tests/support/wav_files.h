@@ -10,3 +10,7 @@
 void writeClip(const std::string& path, int rate, size_t frames, size_t silentFrames = 0);
 // The bytes of the file's data chunk; empty where it has none.
 std::string wavData(const std::string& path);
+
+// A clip of the test signal at the rate, frames long, written the first time it is asked
+// for into a folder of the test program's own.
+std::string clipAt(int rate, size_t frames);

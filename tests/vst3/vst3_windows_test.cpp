@@ -109,25 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Platforms, Vst3WindowsModules, testing::ValuesIn(kPlatf
                              return std::string(info.param.name);
                          });
 
-class Clips {
-  public:
-    std::string of(int rate) {
-        std::string& path = paths[rate];
-        if (path.empty()) {
-            path = folder.path("clip" + std::to_string(rate) + ".wav");
-            writeClip(path, rate, static_cast<size_t>(rate / 4));
-        }
-        return path;
-    }
-    TemporaryFolder folder;
-
-  private:
-    std::map<int, std::string> paths;
-};
-
-Clips& clips() {
-    static Clips made;
-    return made;
+// A quarter of a second of the test signal at the rate.
+std::string clipOf(int rate) {
+    return clipAt(rate, static_cast<size_t>(rate / 4));
 }
 
 class Vst3WindowsAudio : public testing::TestWithParam<Vst3ProcessCase> {};
@@ -136,7 +120,7 @@ TEST_P(Vst3WindowsAudio, IsTheVst2AudioBitForBit) {
     const Vst3ProcessCase& c = GetParam();
     TemporaryFolder folder;
     std::vector<std::string> linux = {kivhostPath(), "process", pluginPath(c.library),
-                                      clips().of(c.rate), folder.path("linux.wav")};
+                                      clipOf(c.rate), folder.path("linux.wav")};
     linux.insert(linux.end(), c.vst2Options.begin(), c.vst2Options.end());
     const CommandResult reference = runCommand(linux);
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
@@ -144,7 +128,7 @@ TEST_P(Vst3WindowsAudio, IsTheVst2AudioBitForBit) {
     ASSERT_EQ(expected.size(), static_cast<size_t>(c.rate / 4) * 8);
     for (const Platform& platform : kPlatforms) {
         const std::string out = folder.path(std::string(platform.name) + ".wav");
-        std::vector<std::string> words = {"process", platform.bundle(c.library), clips().of(c.rate),
+        std::vector<std::string> words = {"process", platform.bundle(c.library), clipOf(c.rate),
                                           out};
         words.insert(words.end(), c.vst3Options.begin(), c.vst3Options.end());
         const CommandResult result = kivhostExe(platform, words, out);
