@@ -254,29 +254,18 @@ void writeSession(const std::string& path, const std::string& directory, const s
     session << " </tracks>\n</session>\n";
 }
 
-// Windows below window, depth first.
-void collect(Display* display, Window window, std::vector<Window>& found) {
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
-    for (unsigned int i = 0; i < count; ++i) {
-        found.push_back(children[i]);
-        collect(display, children[i], found);
-    }
-    if (children) XFree(children);
-}
-
 // Waits up to the time for a window whose title holds the session's name: Qtractor names
 // its main window after the session file once it has loaded it, tracks and plug-ins made.
 bool sessionShown(int seconds) {
     const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr),
                                                                  XCloseDisplay);
     if (!connection) return false;
+    // Other tests' windows on the same display may go between the listing of the windows
+    // and a question about one of them: the answer is then an error, which is no failure.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     do {
-        std::vector<Window> all;
-        collect(connection.get(), DefaultRootWindow(connection.get()), all);
-        for (Window window : all) {
+        for (Window window : windowsBelow(connection.get(), DefaultRootWindow(connection.get()))) {
             char* name = nullptr;
             const bool named = XFetchName(connection.get(), window, &name) && name &&
                                std::strstr(name, kSessionName);

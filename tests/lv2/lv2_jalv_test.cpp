@@ -17,31 +17,15 @@
 
 namespace {
 
-// Windows below window, depth first.
-void collect(Display* display, Window window, std::vector<Window>& found) {
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
-    for (unsigned int i = 0; i < count; ++i) {
-        found.push_back(children[i]);
-        collect(display, children[i], found);
-    }
-    if (children) XFree(children);
-}
-
 // The window of the editor's size inside the top-level window titled title, waited for.
 Window editorInside(Display* display, const std::string& title, int width, int height) {
     for (int attempt = 0; attempt < 1500; ++attempt) {
-        std::vector<Window> all;
-        collect(display, DefaultRootWindow(display), all);
-        for (Window top : all) {
+        for (Window top : windowsBelow(display, DefaultRootWindow(display))) {
             char* name = nullptr;
             const bool named = XFetchName(display, top, &name) && name && title == name;
             if (name) XFree(name);
             if (!named) continue;
-            std::vector<Window> inside;
-            collect(display, top, inside);
-            for (Window window : inside) {
+            for (Window window : windowsBelow(display, top)) {
                 XWindowAttributes attributes;
                 if (XGetWindowAttributes(display, window, &attributes) &&
                     attributes.map_state == IsViewable && attributes.width == width &&
