@@ -125,10 +125,6 @@ bool ardourCanApply(Interface interface, const Case& settings) {
                 if (std::stod(set.substr(set.find('=') + 1)) > 1.0) return false;
             return true;
         case Interface::vst3:
-            // It stops for good loading a VST 3 factory program of a plug-in that tells it of
-            // the changed values at once, as the pack's do: its restartComponent takes the
-            // lock that it holds while it sets the program.
-            return settings.program < 0;
         case Interface::lv2:
             return true;
     }
