@@ -459,10 +459,11 @@ void Vst3Component::requestRestart(int32 flags) {
 }
 
 // The calls that send a waiting request are those a host makes to show or look up
-// parameters and programs, which it makes from its UI thread soon after a change and, as
-// far as hosts are known, outside its locks. Not the calls that change values or state
-// (set values, state, setup, processing: hosts lock around those), nor getParamNormalized,
-// which a host makes while it takes a restart in, under the lock that restart took.
+// parameters and programs, which it makes from its UI thread soon after a change and, in
+// the hosts we know, outside its locks. Not the calls that change values or state (set
+// values, state, setup, processing), which a host may make under a lock of its own, nor
+// getParamNormalized, which a host makes while it takes a restart in, under the lock that
+// its restart took.
 void Vst3Component::sendWaitingRestartHere() {
     if (std::this_thread::get_id() == hostThread.load(std::memory_order_relaxed))
         sendWaitingRestart();
