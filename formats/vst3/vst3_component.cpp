@@ -97,6 +97,7 @@ tresult Vst3Component::terminate() {
     if (active) setActive(false);
     if (handler) handler->release();
     handler = nullptr;
+    waitingRestart = 0;
     texts.reset();
     instance.reset();
     parameters.reset();
@@ -325,10 +326,12 @@ tresult Vst3Component::getControllerState(IBStream* state) {
 }
 
 int32 Vst3Component::getParameterCount() {
+    sendWaitingRestartHere();
     return parameters ? parameters->count() : 0;
 }
 
 tresult Vst3Component::getParameterInfo(int32 index, ParameterInfo* info) {
+    sendWaitingRestartHere();
     if (!instance) return kNotInitialized;
     if (index < 0 || index >= parameters->count() || !info) return kInvalidArgument;
     const auto id = static_cast<ParamID>(index);
@@ -385,6 +388,7 @@ void Vst3Component::valueText(ParamID id, ParamValue value, char* text) {
 }
 
 tresult Vst3Component::getParamStringByValue(ParamID id, ParamValue value, String128 string) {
+    sendWaitingRestartHere();
     if (!instance) return kNotInitialized;
     if (!string || !parameters->known(id) || !usableNormalized(value)) return kInvalidArgument;
     char text[160] = "";
@@ -394,6 +398,7 @@ tresult Vst3Component::getParamStringByValue(ParamID id, ParamValue value, Strin
 }
 
 tresult Vst3Component::getParamValueByString(ParamID id, TChar* string, ParamValue* value) {
+    sendWaitingRestartHere();
     if (!instance) return kNotInitialized;
     if (!string || !parameters->known(id) || !value) return kInvalidArgument;
     // Discrete parameters by the texts of their values; continuous ones have no way back
@@ -414,11 +419,13 @@ tresult Vst3Component::getParamValueByString(ParamID id, TChar* string, ParamVal
 }
 
 ParamValue Vst3Component::normalizedParamToPlain(ParamID id, ParamValue value) {
+    sendWaitingRestartHere();
     if (!parameters || !parameters->known(id) || !usableNormalized(value)) return 0.0;
     return parameters->plain(id, value);
 }
 
 ParamValue Vst3Component::plainParamToNormalized(ParamID id, ParamValue plain) {
+    sendWaitingRestartHere();
     if (!parameters || !parameters->known(id)) return 0.0;
     return parameters->normalizedOfPlain(id, plain);
 }
@@ -440,14 +447,36 @@ tresult Vst3Component::setParamNormalized(ParamID id, ParamValue value) {
     const int program = parameters->program(value);
     if (program == instance->program()) return kResultOk;
     instance->setProgram(program);
-    // Every value changed with the program: the host reads them again. Not while the
-    // host is doing so already.
-    if (handler && !restarting) {
-        restarting = true;
-        handler->restartComponent(kParamValuesChanged);
-        restarting = false;
-    }
+    // Every value changed with the program: the host is to read them again. Not from
+    // inside this call: a host may hold a lock of its own around it that its
+    // restartComponent takes again (Ardour 7 does, and would wait for itself for good).
+    requestRestart(kParamValuesChanged);
     return kResultOk;
+}
+
+void Vst3Component::requestRestart(int32 flags) {
+    waitingRestart.fetch_or(flags, std::memory_order_relaxed);
+}
+
+// The calls that send a waiting request are those a host makes to show or look up
+// parameters and programs, which it makes from its UI thread soon after a change and, in
+// the hosts we know, outside its locks. Not the calls that change values or state (set
+// values, state, setup, processing), which a host may make under a lock of its own, nor
+// getParamNormalized, which a host makes while it takes a restart in, under the lock that
+// its restart took.
+void Vst3Component::sendWaitingRestartHere() {
+    if (std::this_thread::get_id() == hostThread.load(std::memory_order_relaxed))
+        sendWaitingRestart();
+}
+
+void Vst3Component::sendWaitingRestart() {
+    // Not while the host takes one: it reads our values in its restartComponent.
+    if (!handler || restarting || !waitingRestart.load(std::memory_order_relaxed)) return;
+    const int32 flags = waitingRestart.exchange(0, std::memory_order_relaxed);
+    if (!flags) return;
+    restarting = true;
+    handler->restartComponent(flags);
+    restarting = false;
 }
 
 tresult Vst3Component::setComponentHandler(IComponentHandler* newHandler) {
@@ -457,10 +486,13 @@ tresult Vst3Component::setComponentHandler(IComponentHandler* newHandler) {
     if (newHandler) newHandler->addRef();
     if (handler) handler->release();
     handler = newHandler;
+    // Hosts set the handler on their UI thread, where they take restart requests.
+    if (newHandler) hostThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     return kResultTrue;
 }
 
 IPlugView* Vst3Component::createView(FIDString name) {
+    sendWaitingRestartHere();
     if (!instance || !name || std::strcmp(name, kEditorViewName) != 0 || !instance->hasEditor() ||
         view)
         return nullptr;
@@ -493,6 +525,7 @@ void Vst3Component::endEditorGestures() {
 }
 
 tresult Vst3Component::getUnitInfo(int32 unitIndex, UnitInfo* info) {
+    sendWaitingRestartHere();
     if (unitIndex != 0 || !info) return kInvalidArgument;
     std::memset(info, 0, sizeof *info);
     info->id = kRootUnitId;
@@ -503,6 +536,7 @@ tresult Vst3Component::getUnitInfo(int32 unitIndex, UnitInfo* info) {
 }
 
 tresult Vst3Component::getProgramListInfo(int32 listIndex, ProgramListInfo* info) {
+    sendWaitingRestartHere();
     if (!instance) return kNotInitialized;
     if (listIndex != 0 || !info) return kInvalidArgument;
     std::memset(info, 0, sizeof *info);
@@ -513,6 +547,7 @@ tresult Vst3Component::getProgramListInfo(int32 listIndex, ProgramListInfo* info
 }
 
 tresult Vst3Component::getProgramName(ProgramListID listId, int32 programIndex, String128 name) {
+    sendWaitingRestartHere();
     if (!instance) return kNotInitialized;
     if (listId != kProgramListId || programIndex < 0 || programIndex >= instance->programCount() ||
         !name)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "formats/adapter/effect_instance.h"
 #include "formats/adapter/pending_parameters.h"
@@ -119,6 +120,10 @@ class Vst3Component final : public vst3::IComponent,
     void editorEdited(int index, float value);
     void endEditorGestures();
     void viewGone(Vst3EditorView* gone);
+    // The restart requests waiting, sent to the host now: for the view's idle, which comes
+    // from the host's run loop or the editor's own window timer, where the host holds none
+    // of its locks.
+    void sendWaitingRestart();
 
   private:
     void takeParameterChanges(vst3::IParameterChanges* changes);
@@ -127,6 +132,12 @@ class Vst3Component final : public vst3::IComponent,
     EffectInstance* textEffect();
     void valueText(vst3::ParamID id, vst3::ParamValue normalized, char* text);
     vst3::tresult loadState(vst3::IBStream* state, bool emptyIsNone);
+    // A restart request for the host, kept for a point where the host may take it: never
+    // sent from inside the host's call that caused it (any thread).
+    void requestRestart(vst3::int32 flags);
+    // At the start of a host's call that only reads: the waiting requests go out, when
+    // the call comes on the thread the host set its handler on (its UI thread).
+    void sendWaitingRestartHere();
 
     const Plugin& plugin;
     std::atomic<vst3::uint32> references{1};
@@ -147,6 +158,10 @@ class Vst3Component final : public vst3::IComponent,
 
     // The audio thread's: the changes of the block being taken.
     PendingParameters pending;
+
+    // Restart flags waiting to be sent, and the host's UI thread (where it set the handler).
+    std::atomic<vst3::int32> waitingRestart{0};
+    std::atomic<std::thread::id> hostThread{std::thread::id()};
 
     // The UI thread's: edits begun in the editor and not yet ended, and whether a
     // restartComponent is on its way to the host.

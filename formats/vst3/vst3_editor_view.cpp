@@ -187,6 +187,8 @@ void Vst3EditorView::tick() {
     if (EffectInstance* effect = component.effect()) effect->idleEditor();
     // The edits of this idle (a click, or a whole drag) make one gesture each.
     component.endEditorGestures();
+    // A program the host chose since the last idle: the host is told to read the values.
+    component.sendWaitingRestart();
 }
 
 #ifdef __linux__

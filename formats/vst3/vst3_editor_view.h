@@ -63,7 +63,7 @@ class Vst3EditorView final : public vst3::IPlugView,
 
   private:
     // One host idle: the edits that came on other threads, the editor's idle, the end of
-    // the edits it made.
+    // the edits it made, the component's waiting restart requests.
     void tick();
     void close();
 #ifdef __linux__

@@ -13,6 +13,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,10 +130,6 @@ bool ardourCanApply(Interface interface, const Case& settings) {
                 if (std::stod(set.substr(set.find('=') + 1)) > 1.0) return false;
             return true;
         case Interface::vst3:
-            // It stops for good loading a VST 3 factory program of a plug-in that tells it of
-            // the changed values at once, as the pack's do: its restartComponent takes the
-            // lock that it holds while it sets the program.
-            return settings.program < 0;
         case Interface::lv2:
             return true;
     }
@@ -255,6 +255,24 @@ std::vector<std::string> ardourCommand(const Row& row, const std::string& in,
     return command;
 }
 
+// The values Ardour saved for a VST 3 plug-in (its <Port id value> records in the session
+// file), by parameter id; empty where the file has none.
+std::map<int, double> savedVst3Values(const std::string& sessionFile) {
+    std::ifstream file(sessionFile);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string xml = text.str();
+    std::map<int, double> values;
+    const size_t start = xml.find("<vst3 ");
+    const size_t end = xml.find("</vst3>", start);
+    if (start == std::string::npos || end == std::string::npos) return values;
+    const std::string node = xml.substr(start, end - start);
+    const std::regex port("<Port id=\"(\\d+)\" value=\"([^\"]+)\"/>");
+    for (std::sregex_iterator at(node.begin(), node.end(), port), done; at != done; ++at)
+        values[std::stoi((*at)[1])] = std::stod((*at)[2]);
+    return values;
+}
+
 class ArdourRender : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ArdourRender, EqualsKivhostInBlocksOf1024BitForBit) {
@@ -276,8 +294,25 @@ TEST_P(ArdourRender, EqualsKivhostInBlocksOf1024BitForBit) {
     const auto reference = runCommand(kivhost);
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
 
-    const auto rendered = runCommand(ardourCommand(row, clip, actualPath));
+    // A VST 3 program: the session is kept, for the values Ardour learnt with it.
+    const bool vst3Program = row.interface == Interface::vst3 && settings.program >= 0;
+    std::vector<std::string> render = ardourCommand(row, clip, actualPath);
+    if (vst3Program) render.insert(render.end(), {"--keep", folder.path("ardour")});
+    const auto rendered = runCommand(render);
     ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+    if (vst3Program) {
+        // Ardour read the program's values again when the plug-in asked it to, after the
+        // program change, and saved them as its controls' values: the VST 2 program's values
+        // (which are also the VST 3 plain values: a list's step, else the normalised value).
+        auto vst2 = loadPlugin(row.plugin->library);
+        ASSERT_TRUE(vst2);
+        vst2->dispatch(effSetProgram, 0, settings.program);
+        const std::map<int, double> saved =
+            savedVst3Values(folder.path("ardour/session/render.ardour"));
+        ASSERT_EQ(saved.size(), static_cast<size_t>(vst2->effect()->numParams));
+        for (const auto& [id, value] : saved)
+            EXPECT_NEAR(value, vst2->getParameter(id), 1e-6) << "parameter " << id;
+    }
 
     const Sound expected = readSound(expectedPath);
     // A silent reference would make any silent render pass.

@@ -225,6 +225,35 @@ TEST(Vst3Editor, PressesReachTheHostAsBeginPerformAndEndEdit) {
     view->release();
 }
 
+// With the editor open, a program chosen through the controller reaches the host as a
+// restart at the next turn of its run loop, with no look-up of the host's in between.
+TEST(Vst3Editor, TheRestartAfterAProgramComesWithTheRunLoopsNextTurn) {
+    Vst3Fixture plugin("Kiv_Spatiora");
+    ASSERT_TRUE(plugin.made());
+    const ParamID program = static_cast<ParamID>(plugin.controller->getParameterCount() - 1);
+    Vst3PlugFrame frame;
+    HostWindow host(302, 214);
+    IPlugView* view = plugin.controller->createView(kEditorViewName);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    ASSERT_EQ(view->attached(host.parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    frame.runLoop.turn();
+    using Call = Vst3ComponentHandler::Call;
+    const size_t before = plugin.handler.calls().size();
+    ASSERT_EQ(plugin.controller->setParamNormalized(program, 1.0), kResultOk);
+    EXPECT_EQ(plugin.handler.calls().size(), before) << "not from inside the host's call";
+    frame.runLoop.turn();
+    const auto calls = plugin.handler.calls();
+    ASSERT_EQ(calls.size(), before + 1);
+    EXPECT_EQ(calls.back().call, Call::restart);
+    EXPECT_EQ(calls.back().id, static_cast<ParamID>(kParamValuesChanged));
+    frame.runLoop.turn();
+    EXPECT_EQ(plugin.handler.calls().size(), before + 1) << "once";
+    view->setFrame(nullptr);
+    view->removed();
+    view->release();
+}
+
 // kivhost's windows, its VST 2 host and its VST 3 host, side by side.
 RgbImage shownAfter(HostedPlugin& plugin, int index, float value) {
     std::string error;

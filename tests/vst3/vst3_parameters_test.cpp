@@ -36,6 +36,12 @@ ParamValue normalizedOf(IEditController& controller, int index, float vst2Value)
     return info.stepCount > 1 ? vst2Value / static_cast<double>(info.stepCount) : vst2Value;
 }
 
+std::string programName(IUnitInfo& units, ProgramListID list, int program) {
+    String128 name = {};
+    EXPECT_EQ(units.getProgramName(list, program, name), kResultOk);
+    return utf8Of(name, 128);
+}
+
 std::string textOf(IEditController& controller, ParamID id, ParamValue value) {
     String128 text = {};
     EXPECT_EQ(controller.getParamStringByValue(id, value, text), kResultOk);
@@ -165,19 +171,23 @@ TEST_P(Vst3Parameters, SelectTheFactoryProgramsThroughTheProgramChangeParameter)
     EXPECT_EQ(plugin.units->getProgramName(list.id, programs, name), kInvalidArgument);
     EXPECT_EQ(plugin.units->getProgramName(list.id + 1, 0, name), kInvalidArgument);
 
-    // A program chosen through the controller: its values, and the host told to read them.
+    // A program chosen through the controller: its values, and the host told to read them,
+    // not from inside its setParamNormalized but once it looks up what to show (here the
+    // program's name).
     for (int p : {programs - 1, 3, 0}) {
         const auto before = plugin.handler.calls().size();
-        ASSERT_EQ(
-            plugin.controller->setParamNormalized(count, static_cast<double>(p) / (programs - 1)),
-            kResultOk);
+        const ParamValue chosen = static_cast<double>(p) / (programs - 1);
+        ASSERT_EQ(plugin.controller->setParamNormalized(count, chosen), kResultOk);
         vst2->dispatch(effSetProgram, 0, p);
+        EXPECT_EQ(plugin.handler.calls().size(), before) << "no call back from inside the call";
+        EXPECT_EQ(plugin.controller->getParamNormalized(count), chosen);
+        EXPECT_EQ(plugin.handler.calls().size(), before) << "nor while the host reads values";
+        EXPECT_EQ(textOf(*plugin.controller, count, chosen),
+                  programName(*plugin.units, list.id, p));
         const auto calls = plugin.handler.calls();
         ASSERT_EQ(calls.size(), before + 1) << "one restart";
         EXPECT_EQ(calls.back().call, Vst3ComponentHandler::Call::restart);
         EXPECT_EQ(calls.back().id, static_cast<ParamID>(kParamValuesChanged));
-        EXPECT_EQ(plugin.controller->getParamNormalized(count),
-                  static_cast<double>(p) / (programs - 1));
         for (int i = 0; i < count; ++i)
             EXPECT_EQ(plugin.controller->getParamNormalized(i),
                       normalizedOf(*plugin.controller, i, vst2->getParameter(i)))
@@ -186,6 +196,7 @@ TEST_P(Vst3Parameters, SelectTheFactoryProgramsThroughTheProgramChangeParameter)
     // The same program again is no change.
     const auto before = plugin.handler.calls().size();
     plugin.controller->setParamNormalized(count, 0.0);
+    textOf(*plugin.controller, count, 0.0);
     EXPECT_EQ(plugin.handler.calls().size(), before);
     // Through processing: the program's values, and the values that come with it after it.
     plugin.start();
