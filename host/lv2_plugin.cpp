@@ -203,6 +203,8 @@ class Lv2Plugin : public HostedPlugin {
     // Edits from the editor reach the control ports at the next block, on the audio thread.
     std::unique_ptr<std::atomic<float>[]> editedValue;
     std::unique_ptr<std::atomic<bool>[]> edited;
+    // The values the editor is told, which the thread that processes may change meanwhile.
+    std::unique_ptr<std::atomic<float>[]> shownValue;
     std::mutex automationLock;
     std::vector<AutomationEvent> automationEvents;
 
@@ -312,7 +314,11 @@ bool Lv2Plugin::instantiate(const std::string& name, std::string& error) {
 
     edited.reset(new std::atomic<bool>[controls.size()]);
     editedValue.reset(new std::atomic<float>[controls.size()]);
-    for (size_t i = 0; i < controls.size(); ++i) edited[i] = false;
+    shownValue.reset(new std::atomic<float>[controls.size()]);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        edited[i] = false;
+        shownValue[i] = ports[controls[i]].value;
+    }
 
     LilvNode* presetClass = lilv_new_uri(world, LV2_PRESETS__Preset);
     LilvNodes* related = lilv_plugin_get_related(plugin, presetClass);
@@ -396,6 +402,7 @@ ParameterRange Lv2Plugin::parameterRange(int index) {
 
 void Lv2Plugin::setParameter(int index, float value) {
     control(index).value = value;
+    shownValue[static_cast<size_t>(index)].store(value, std::memory_order_relaxed);
     if (ui) tellEditor(controls[static_cast<size_t>(index)]);
 }
 
@@ -454,8 +461,11 @@ void Lv2Plugin::connectWorkPorts() {
 
 void Lv2Plugin::process(float** inputs, float** outputs, int frames) {
     for (size_t i = 0; i < controls.size(); ++i)
-        if (edited[i].exchange(false, std::memory_order_acquire))
-            ports[controls[i]].value = editedValue[i].load(std::memory_order_relaxed);
+        if (edited[i].exchange(false, std::memory_order_acquire)) {
+            const float value = editedValue[i].load(std::memory_order_relaxed);
+            ports[controls[i]].value = value;
+            shownValue[i].store(value, std::memory_order_relaxed);
+        }
     for (size_t i = 0; i < audioInputs.size(); ++i)
         lilv_instance_connect_port(instance, static_cast<uint32_t>(audioInputs[i]), inputs[i]);
     for (size_t i = 0; i < audioOutputs.size(); ++i)
@@ -550,9 +560,12 @@ bool Lv2Plugin::openEditor(void* parent, std::string& error) {
 }
 
 void Lv2Plugin::tellEditor(size_t port) {
-    if (ui && uiDescriptor->port_event)
-        uiDescriptor->port_event(ui, static_cast<uint32_t>(port), sizeof(float), 0,
-                                 &ports[port].value);
+    if (!ui || !uiDescriptor->port_event) return;
+    const auto at = std::find(controls.begin(), controls.end(), port);
+    if (at == controls.end()) return;
+    const float value =
+        shownValue[static_cast<size_t>(at - controls.begin())].load(std::memory_order_relaxed);
+    uiDescriptor->port_event(ui, static_cast<uint32_t>(port), sizeof(float), 0, &value);
 }
 
 void Lv2Plugin::uiWrite(uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
