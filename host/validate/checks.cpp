@@ -70,10 +70,9 @@ std::vector<Check> hostedChecks(const Check& own) {
 
 const std::vector<Check>& checksOf(PluginInterface interface) {
 #ifdef KIV_HOST_LV2
-    static const std::vector<Check> lv2 =
-        hostedChecks({"lv2-calls", "LV2: instantiate() at 8 and 384 kHz, run() of 0 frames",
-                      "LV2: instantiate() at 8 and 384 kHz, run() of 0 frames, careless calls",
-                      false, checkLv2Calls});
+    static const std::vector<Check> lv2 = hostedChecks(
+        {"lv2-calls", "LV2: instances at 8 and 384 kHz, run() of 0 frames",
+         "LV2: 8 and 384 kHz, run() of 0 frames, careless calls", false, checkLv2Calls});
     if (interface == PluginInterface::lv2) return lv2;
 #endif
     (void)interface;
