@@ -19,7 +19,8 @@ const char* const usage =
     "      runs the sound file IN through the plug-in into OUT\n"
     "  kivhost validate PLUGIN [--strict] [--quick] [--seed N] [--check ID[,ID]...]\n"
     "                  [--time-limit SECONDS] [--memory-limit MIB] [--json]\n"
-    "      checks a VST 2 plug-in as a careful host would, each check in a process of its own\n"
+    "      checks the plug-in as a careful host would, through its interface, each check\n"
+    "      in a process of its own\n"
 #if defined(KIV_HOST_X11) || defined(KIV_HOST_WIN32)
     "  kivhost snapshot PLUGIN OUT.png [--program N] [--set INDEX=VALUE]... [--force-value]\n"
     "                   [--audio IN [--at SECONDS]] [--click X,Y]...\n"
