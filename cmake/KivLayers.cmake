@@ -9,6 +9,8 @@ cmake_policy(SET CMP0007 NEW)
 set(layers
   "base:"
   "vst:base"
+  "vst3:"
+  "clap:"
   "kit:base vst"
   "dsp:base"
   "frame:base vst kit dsp"
@@ -17,8 +19,8 @@ set(layers
   "controller:base vst kit dsp frame"
   "enhancer:base vst kit dsp frame widener"
   "msstereo:base vst kit dsp frame widener"
-  "formats:base vst kit dsp frame"
-  "host:base vst tools/png"
+  "formats:base vst vst3 clap kit dsp frame"
+  "host:base vst vst3 clap tools/png"
   "setup:")
 
 set(violations "")

@@ -26,6 +26,20 @@ bool namesLv2Plugin(const std::string& plugin) {
            plugin.find_first_of("/\\") > colon;
 }
 
+// A VST 3 plug-in is named by its .vst3 bundle folder (or, on Windows, module file).
+bool namesVst3Plugin(const std::string& plugin) {
+    std::string path = plugin;
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+    return endsWith(path, ".vst3");
+}
+
+// A CLAP plug-in is named by its .clap file, or as "FILE#ID" by its id in the file.
+bool namesClapPlugin(const std::string& plugin) {
+    const auto hash = plugin.rfind('#');
+    return endsWith(plugin, ".clap") ||
+           (hash != std::string::npos && endsWith(plugin.substr(0, hash), ".clap"));
+}
+
 }  // namespace
 
 PluginInterface interfaceNamed(const std::string& plugin) {
@@ -79,5 +93,7 @@ std::unique_ptr<HostedPlugin> loadHostedPlugin(const std::string& plugin,
         return nullptr;
 #endif
     }
+    if (namesVst3Plugin(plugin)) return loadVst3Plugin(plugin, settings, error);
+    if (namesClapPlugin(plugin)) return loadClapPlugin(plugin, settings, error);
     return loadVst2Plugin(plugin, settings, error);
 }

@@ -52,3 +52,9 @@ int AEffGUIEditor::getEventSource() const {
     PlatformWindow* window = frame ? frame->getPlatformWindow() : nullptr;
     return window ? window->eventSource() : -1;
 }
+
+bool AEffGUIEditor::startIdleTimer(unsigned milliseconds, void (*tick)(void* context),
+                                   void* context) {
+    PlatformWindow* window = frame ? frame->getPlatformWindow() : nullptr;
+    return window && window->startTimer(milliseconds, tick, context);
+}

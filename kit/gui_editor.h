@@ -27,6 +27,7 @@ class AEffGUIEditor : public AEffEditor {
     virtual void draw(ERect* rect);
     void* getWindow() const override;
     int getEventSource() const override;
+    bool startIdleTimer(unsigned milliseconds, void (*tick)(void* context), void* context) override;
 
     CFrame* getFrame() const { return frame; }
 

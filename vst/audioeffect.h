@@ -35,6 +35,14 @@ class AEffEditor {
     // for plug-in interfaces that embed an editor by its window and idle it on events.
     virtual void* getWindow() const { return nullptr; }
     virtual int getEventSource() const { return -1; }
+    // While open: calls tick(context) on the editor's thread every milliseconds through
+    // the window system's own timers, until the editor closes; false where the window
+    // system has none for it (on X the host's loop idles the editor). For plug-in
+    // interfaces whose hosts call no editor idle.
+    virtual bool startIdleTimer(unsigned milliseconds, void (*tick)(void* context), void* context) {
+        (void)milliseconds, (void)tick, (void)context;
+        return false;
+    }
 
   protected:
     AudioEffect* effect;

@@ -119,6 +119,12 @@ int EffectInstance::editorEventSource() const {
     return hasEditor() ? effect->getEditor()->getEventSource() : -1;
 }
 
+bool EffectInstance::startEditorTimer(unsigned milliseconds, void (*tick)(void* context),
+                                      void* context) {
+    AEffEditor* editor = effect->getEditor();
+    return editor && editor->startIdleTimer(milliseconds, tick, context);
+}
+
 void EffectInstance::showParameter(int index, float value) {
     if (AEffEditor* editor = effect->getEditor()) editor->setParameter(index, value);
 }

@@ -78,6 +78,9 @@ class EffectInstance {
     // While open: its own window in the parent and the descriptor its events arrive on.
     void* editorWindow() const;
     int editorEventSource() const;
+    // While open: tick(context) every milliseconds from the window system's timers, on the
+    // editor's thread, until it closes; false where the window system gives none (X).
+    bool startEditorTimer(unsigned milliseconds, void (*tick)(void* context), void* context);
     // Shows a parameter's value in the editor without changing the effect.
     void showParameter(int index, float value);
 

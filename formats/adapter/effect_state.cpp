@@ -52,6 +52,11 @@ std::vector<uint8_t> saveEffectState(EffectInstance& effect) {
     return out;
 }
 
+std::size_t effectStateSize(EffectInstance& effect) {
+    return kHeaderBytes + 4 * static_cast<std::size_t>(effect.parameterCount()) +
+           kNameBytes * static_cast<std::size_t>(effect.programCount());
+}
+
 StateLoad loadEffectState(EffectInstance& effect, const uint8_t* data, std::size_t size) {
     if (!data || size < kHeaderBytes || std::memcmp(data, kMagic, 4) != 0)
         return StateLoad::damaged;

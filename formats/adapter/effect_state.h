@@ -15,6 +15,8 @@
 constexpr uint32_t kEffectStateVersion = 1;
 
 std::vector<uint8_t> saveEffectState(EffectInstance& effect);
+// The size of the effect's state in bytes, for interfaces that read it from a stream.
+std::size_t effectStateSize(EffectInstance& effect);
 
 enum class StateLoad { loaded, damaged, laterVersion, otherPlugin };
 

@@ -38,6 +38,13 @@ class PlatformWindow {
     // descriptor that becomes readable when events wait for it (-1 where there is none).
     virtual void* nativeHandle() const { return nullptr; }
     virtual int eventSource() const { return -1; }
+    // Calls tick(context) every milliseconds from the window system's timer of the window,
+    // on the window's thread, for as long as the window lives; false where the backend
+    // has no timers.
+    virtual bool startTimer(unsigned milliseconds, void (*tick)(void* context), void* context) {
+        (void)milliseconds, (void)tick, (void)context;
+        return false;
+    }
 };
 
 // The frame's window, a child of the host's parent window at (0, 0) with the frame's

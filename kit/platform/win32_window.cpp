@@ -9,6 +9,8 @@ namespace {
 
 // A drag loop's wait for the pointer: short enough that the handle follows smoothly.
 constexpr DWORD kInputWaitMilliseconds = 10;
+// The window's one timer, which startTimer sets.
+constexpr UINT_PTR kTickTimer = 1;
 
 bool held(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
@@ -62,6 +64,7 @@ std::unique_ptr<Win32Window> Win32Window::create(HWND parent, const CRect& size,
 }
 
 Win32Window::~Win32Window() {
+    if (window) KillTimer(window, kTickTimer);
     if (window) DestroyWindow(window);
     releaseWindowClass();
 }
@@ -108,8 +111,16 @@ bool Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             buttons = buttonsOf(wParam, inDrag);
             events.onMouseMove(where, buttons);
             return true;
+        case WM_TIMER:
+            if (wParam != kTickTimer || !timerTick) return false;
+            // Not from inside a drag loop, which pumps this window's messages: a host's
+            // idle never comes from there either.
+            if (!inDrag) timerTick(timerContext);
+            return true;
         case WM_DESTROY:
             // Gone with the host's parent, or by our own DestroyWindow.
+            KillTimer(window, kTickTimer);
+            timerTick = nullptr;
             SetWindowLongPtrA(window, GWLP_USERDATA, 0);
             window = nullptr;
             buttons = 0;
@@ -117,6 +128,15 @@ bool Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             return false;
     }
+}
+
+bool Win32Window::startTimer(unsigned milliseconds, void (*tick)(void* context), void* context) {
+    if (!window || !tick) return false;
+    timerTick = tick;
+    timerContext = context;
+    if (SetTimer(window, kTickTimer, milliseconds, nullptr)) return true;
+    timerTick = nullptr;
+    return false;
 }
 
 void Win32Window::paint() {

@@ -28,6 +28,8 @@ class Win32Window : public PlatformWindow {
 
     HWND handle() const { return window; }
     void* nativeHandle() const override { return window; }
+    // A window timer (WM_TIMER) of the window; the host's message loop dispatches it.
+    bool startTimer(unsigned milliseconds, void (*tick)(void* context), void* context) override;
 
   private:
     explicit Win32Window(PlatformEvents& events) : events(events) {}
@@ -47,4 +49,6 @@ class Win32Window : public PlatformWindow {
     bool inputArrived = false;
     long buttons = 0;
     CPoint where{0, 0};
+    void (*timerTick)(void* context) = nullptr;
+    void* timerContext = nullptr;
 };

@@ -36,18 +36,26 @@ class Install : public testing::Test {
         return runCommand({KIV_CMAKE, "-DRECORD=" + record, "-P",
                            std::string(KIV_SOURCE_DIR) + "/cmake/KivUninstall.cmake"});
     }
-    // The plug-ins installed in a folder of VST 2 libraries and one of LV2 bundles, each
-    // the same bytes as the build's.
-    void expectInstalled(const std::string& vst, const std::string& lv2) {
+    // Every interface's plug-ins installed below root (in ".vst", ".lv2", ... of a home
+    // folder, or in "lib/vst", "lib/lv2", ... of a prefix), the same bytes as the build's.
+    void expectInstalled(const std::string& root, const std::string& folderStart) {
+        const auto folderOf = [&](const char* kind) { return root + "/" + folderStart + kind; };
         for (const std::string library : libraries) {
-            EXPECT_EQ(readBytes(vst + "/" + library + ".so"), readBytes(pluginPath(library)))
+            EXPECT_EQ(readBytes(folderOf("vst") + "/" + library + ".so"),
+                      readBytes(pluginPath(library)))
                 << library;
-            const std::string built = std::string(KIV_DIST_DIR) + "/lv2/" + library + ".lv2";
-            EXPECT_EQ(everythingBelow(lv2 + "/" + library + ".lv2"), everythingBelow(built));
-            for (const auto& file : everythingBelow(built))
-                EXPECT_EQ(readBytes(lv2 + "/" + library + ".lv2/" + file),
-                          readBytes(built + "/" + file))
-                    << file;
+            EXPECT_EQ(readBytes(folderOf("clap") + "/" + library + ".clap"),
+                      readBytes(std::string(KIV_DIST_DIR) + "/clap/" + library + ".clap"))
+                << library;
+            for (const char* kind : {"lv2", "vst3"}) {
+                const std::string bundle = library + "." + kind;
+                const std::string built = std::string(KIV_DIST_DIR) + "/" + kind + "/" + bundle;
+                const std::string installed = folderOf(kind) + "/" + bundle;
+                EXPECT_EQ(everythingBelow(installed), everythingBelow(built));
+                for (const auto& file : everythingBelow(built))
+                    EXPECT_EQ(readBytes(installed + "/" + file), readBytes(built + "/" + file))
+                        << file;
+            }
         }
     }
 
@@ -61,12 +69,20 @@ TEST_F(Install, IntoTheUsersFoldersWhereHostsFindThem) {
     std::ofstream(home + "/.vst/other-vendor.so") << "another maker's plug-in";
     const CommandResult result = install(home);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    expectInstalled(home + "/.vst", home + "/.lv2");
-    // A host that looks in ~/.lv2 finds the plug-ins by their URIs.
+    expectInstalled(home, ".");
+    // Hosts that look in ~/.lv2, ~/.vst3 and ~/.clap find the plug-ins there.
     const CommandResult found = runCommand(
         {"env", "LV2_PATH=" + home + "/.lv2", kivhostPath(), "info", "urn:kiv-quartelo:dualmira"});
     EXPECT_EQ(found.exitCode, 0) << found.err;
     EXPECT_NE(found.out.find("effect: Mirvel"), std::string::npos);
+    const CommandResult vst3 =
+        runCommand({kivhostPath(), "info", home + "/.vst3/Kiv_Balvetta.vst3"});
+    EXPECT_EQ(vst3.exitCode, 0) << vst3.err;
+    EXPECT_NE(vst3.out.find("effect: Kiv Balvetta"), std::string::npos) << vst3.out;
+    const CommandResult clap =
+        runCommand({kivhostPath(), "info", home + "/.clap/Kiv_Spatiora.clap"});
+    EXPECT_EQ(clap.exitCode, 0) << clap.err;
+    EXPECT_NE(clap.out.find("effect: Kiv Spatiora"), std::string::npos) << clap.out;
 
     // A file the user keeps in a bundle folder keeps that folder; everything else that the
     // install made goes, the other maker's plug-in stays.
@@ -81,11 +97,11 @@ TEST_F(Install, IntoTheUsersFoldersWhereHostsFindThem) {
 TEST_F(Install, UnderAPrefixAndAwayAgain) {
     const std::string prefix = folder.path("usr/local");
     ASSERT_EQ(install(prefix).exitCode, 0);
-    expectInstalled(prefix + "/lib/vst", prefix + "/lib/lv2");
+    expectInstalled(prefix, "lib/");
     EXPECT_FALSE(fs::exists(home)) << "nothing goes to the user's folders";
     // Installing again changes nothing, and one uninstall removes it all.
     ASSERT_EQ(install(prefix).exitCode, 0);
-    expectInstalled(prefix + "/lib/vst", prefix + "/lib/lv2");
+    expectInstalled(prefix, "lib/");
     ASSERT_EQ(uninstall().exitCode, 0);
     EXPECT_FALSE(fs::exists(folder.path("usr"))) << "the folders it made go too";
     EXPECT_FALSE(fs::exists(record));

@@ -16,11 +16,13 @@
 
 namespace {
 
-// A JACK server of the test's own, on the dummy backend: no sound card is touched.
+// A JACK server of the test's own, on the dummy backend: no sound card is touched. Its
+// name is always the same: JACK keeps a machine-wide table of eight servers, and the entry
+// of a server that was killed is taken again only by a server of the same name.
 class JackServer {
   public:
     explicit JackServer(const TemporaryFolder& folder)
-        : name("kivtest" + std::to_string(getpid())),
+        : name("kivtest"),
           server({"jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "1024"},
                  folder.path("jackd.out"), folder.path("jackd.err"),
                  {"JACK_NO_AUDIO_RESERVATION=1"}) {}
