@@ -44,6 +44,8 @@ bool namesClapPlugin(const std::string& plugin) {
 
 PluginInterface interfaceNamed(const std::string& plugin) {
     if (namesLv2Plugin(plugin)) return PluginInterface::lv2;
+    if (namesVst3Plugin(plugin)) return PluginInterface::vst3;
+    if (namesClapPlugin(plugin)) return PluginInterface::clap;
     return PluginInterface::vst2;
 }
 
@@ -85,15 +87,19 @@ std::vector<HostedPlugin::DamagedState> HostedPlugin::damagedStreams(
 
 std::unique_ptr<HostedPlugin> loadHostedPlugin(const std::string& plugin,
                                                const HostSettings& settings, std::string& error) {
-    if (interfaceNamed(plugin) == PluginInterface::lv2) {
+    switch (interfaceNamed(plugin)) {
+        case PluginInterface::lv2:
 #ifdef KIV_HOST_LV2
-        return loadLv2Plugin(plugin, settings, error);
+            return loadLv2Plugin(plugin, settings, error);
 #else
-        error = plugin + ": this kivhost has no LV2 support";
-        return nullptr;
+            error = plugin + ": this kivhost has no LV2 support";
+            return nullptr;
 #endif
+        case PluginInterface::vst3:
+            return loadVst3Plugin(plugin, settings, error);
+        case PluginInterface::clap:
+            return loadClapPlugin(plugin, settings, error);
+        default:
+            return loadVst2Plugin(plugin, settings, error);
     }
-    if (namesVst3Plugin(plugin)) return loadVst3Plugin(plugin, settings, error);
-    if (namesClapPlugin(plugin)) return loadClapPlugin(plugin, settings, error);
-    return loadVst2Plugin(plugin, settings, error);
 }

@@ -80,6 +80,8 @@ class HostedPlugin {
         (void)sampleRate, (void)blockSize;
         return false;
     }
+    // Whether the plug-in took the last resume (where the interface lets it refuse).
+    virtual bool resumed() { return true; }
     // Whether hosts may hand the plug-in its outputs in its input buffers; where not, why.
     virtual bool inPlaceAllowed(std::string& why) {
         (void)why;

@@ -782,7 +782,7 @@ bool Lv2Plugin::saveState(std::vector<uint8_t>& state, std::string& why) {
     for (size_t i = 0; i < controls.size(); ++i)
         saved.ports.emplace_back(nodeText(lilv_port_get_symbol(plugin, ports[controls[i]].lilv)),
                                  ports[controls[i]].value);
-    if (const LV2_State_Interface* interface = stateInterface()) {
+    if (const LV2_State_Interface* extension = stateInterface()) {
         StoreTarget target = {&urids, &saved.properties};
         auto store = [](LV2_State_Handle handle, uint32_t key, const void* value, size_t size,
                         uint32_t type, uint32_t flags) -> LV2_State_Status {
@@ -798,7 +798,7 @@ bool Lv2Plugin::saveState(std::vector<uint8_t>& state, std::string& why) {
             return LV2_STATE_SUCCESS;
         };
         const LV2_State_Status status =
-            interface->save(lilv_instance_get_handle(instance), store, &target,
+            extension->save(lilv_instance_get_handle(instance), store, &target,
                             LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features.data());
         if (status != LV2_STATE_SUCCESS) {
             why = "the plug-in's state save answered status " + std::to_string(status);
@@ -817,8 +817,8 @@ bool Lv2Plugin::restoreState(const std::vector<uint8_t>& state) {
         if (at >= 0) setParameter(at, port.second);
     }
     // A state of port values alone is what a plug-in without a state interface keeps.
-    const LV2_State_Interface* interface = stateInterface();
-    if (!interface) return saved.properties.empty();
+    const LV2_State_Interface* extension = stateInterface();
+    if (!extension) return saved.properties.empty();
     RetrieveSource source = {&urids, &saved.properties};
     auto retrieve = [](LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type,
                        uint32_t* flags) -> const void* {
@@ -835,7 +835,7 @@ bool Lv2Plugin::restoreState(const std::vector<uint8_t>& state) {
         }
         return nullptr;
     };
-    const LV2_State_Status status = interface->restore(lilv_instance_get_handle(instance), retrieve,
+    const LV2_State_Status status = extension->restore(lilv_instance_get_handle(instance), retrieve,
                                                        &source, 0, features.data());
     return status == LV2_STATE_SUCCESS;
 }

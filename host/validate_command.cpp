@@ -24,17 +24,17 @@
 namespace {
 
 #ifdef _WIN32
-const Check& checkNamed(PluginInterface interface, const std::string& id) {
-    for (const Check& check : checksOf(interface))
+const Check& checkNamed(PluginInterface kind, const std::string& id) {
+    for (const Check& check : checksOf(kind))
         if (id == check.id) return check;
-    return checksOf(interface).front();
+    return checksOf(kind).front();
 }
 #endif
 
 // The checks to run: the load first, then those named (or all of the level), in order.
 std::vector<const Check*> checksToRun(const ValidateOptions& options) {
     std::vector<const Check*> chosen;
-    const std::vector<Check>& checks = checksOf(options.context.interface);
+    const std::vector<Check>& checks = checksOf(options.context.pluginInterface);
     for (const Check& check : checks) {
         bool wanted = &check == &checks.front();
         if (options.checks.empty()) wanted = wanted || !check.strictOnly || options.context.strict;
@@ -58,7 +58,7 @@ int validateCommand(const Arguments& arguments) {
     context.display = true;
     if (!options.checkRecord.empty()) {
         if (options.checks.size() != 1) return fail("--check-record: one --check must go with it");
-        return runCheckProcess(checkNamed(context.interface, options.checks.front()), context,
+        return runCheckProcess(checkNamed(context.pluginInterface, options.checks.front()), context,
                                options.checkRecord);
     }
 #endif
@@ -66,18 +66,32 @@ int validateCommand(const Arguments& arguments) {
     // that cannot be read, a folder that is no bundle, a bundle or URI that names none.
     std::error_code notRead;
     const bool folder = std::filesystem::is_directory(context.plugin, notRead);
-    if (context.interface == PluginInterface::vst2) {
+    if (context.pluginInterface == PluginInterface::vst2) {
         if (folder)
             return fail(context.plugin +
-                        ": a folder, but no plug-in bundle (an LV2 bundle is a folder ending in "
-                        ".lv2)");
+                        ": a folder, but no plug-in bundle (LV2 and VST 3 bundles are folders "
+                        "ending in .lv2 and .vst3)");
         if (FILE* file = std::fopen(context.plugin.c_str(), "rb"))
             std::fclose(file);
         else
             return fail(context.plugin + ": cannot load the library: " + std::strerror(errno));
     }
+    if (context.pluginInterface == PluginInterface::vst3 && !folder) {
+        if (FILE* file = std::fopen(context.plugin.c_str(), "rb"))
+            std::fclose(file);
+        else
+            return fail(context.plugin +
+                        ": no such VST 3 bundle or module: " + std::strerror(errno));
+    }
+    if (context.pluginInterface == PluginInterface::clap) {
+        const std::string file = context.plugin.substr(0, context.plugin.rfind(".clap") + 5);
+        if (FILE* opened = std::fopen(file.c_str(), "rb"))
+            std::fclose(opened);
+        else
+            return fail(file + ": cannot load the library: " + std::strerror(errno));
+    }
 #ifdef KIV_HOST_LV2
-    if (context.interface == PluginInterface::lv2) {
+    if (context.pluginInterface == PluginInterface::lv2) {
         LilvWorld* world = lilv_world_new();
         std::string error;
         const bool found = findLv2Plugin(world, context.plugin, error) != nullptr;

@@ -13,7 +13,7 @@
 struct ValidateContext {
     std::string plugin;
     // The interface the plug-in is judged through, as its argument names it.
-    PluginInterface interface = PluginInterface::vst2;
+    PluginInterface pluginInterface = PluginInterface::vst2;
     unsigned seed = 1;
     bool quick = false;
     // Also what no host sends: odd values and rates, requests out of order.

@@ -68,13 +68,22 @@ std::vector<Check> hostedChecks(const Check& own) {
 
 }  // namespace
 
-const std::vector<Check>& checksOf(PluginInterface interface) {
+const std::vector<Check>& checksOf(PluginInterface kind) {
 #ifdef KIV_HOST_LV2
     static const std::vector<Check> lv2 = hostedChecks(
         {"lv2-calls", "LV2: instances at 8 and 384 kHz, run() of 0 frames",
          "LV2: 8 and 384 kHz, run() of 0 frames, careless calls", false, checkLv2Calls});
-    if (interface == PluginInterface::lv2) return lv2;
+    if (kind == PluginInterface::lv2) return lv2;
 #endif
-    (void)interface;
+    static const std::vector<Check> vst3 =
+        hostedChecks({"vst3-calls", "VST 3: unknown interfaces, arrangements, blocks of 0 samples",
+                      "VST 3: unknown interfaces, arrangements, 0 samples, careless calls", false,
+                      checkVst3Calls});
+    static const std::vector<Check> clap =
+        hostedChecks({"clap-calls", "CLAP: unknown extensions, activations, blocks of 0 frames",
+                      "CLAP: unknown extensions, 0 frames, careless calls, malformed events", false,
+                      checkClapCalls});
+    if (kind == PluginInterface::vst3) return vst3;
+    if (kind == PluginInterface::clap) return clap;
     return allChecks();
 }

@@ -24,7 +24,7 @@ const std::vector<Check>& allChecks();
 // The checks of a plug-in of the interface, in the same way: for VST 2 allChecks(), for the
 // others those of what every host does, through kivhost's plug-in interface, with the
 // interface's own.
-const std::vector<Check>& checksOf(PluginInterface interface);
+const std::vector<Check>& checksOf(PluginInterface kind);
 
 // The checks, by subject.
 void checkLoad(const ValidateContext& context);
@@ -58,3 +58,5 @@ void checkHostedEditors(const ValidateContext& context);
 #ifdef KIV_HOST_LV2
 void checkLv2Calls(const ValidateContext& context);
 #endif
+void checkVst3Calls(const ValidateContext& context);
+void checkClapCalls(const ValidateContext& context);

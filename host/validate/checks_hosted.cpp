@@ -49,6 +49,16 @@ void makeSettings(HostedPlugin& plugin, unsigned seed) {
         plugin.setParameter(i, valueAt(plugin, i, laneValue(random)));
 }
 
+// A block of silence after settings, as a host's engine runs between a user's changes and
+// the saving of a project: changes made through a controller reach the processor.
+void settle(const ValidateContext& context, HostedPlugin& plugin) {
+    resumeHosted(context, plugin, "a block of silence after the settings");
+    ChannelBuffers buffers = buffersFor(plugin, 512);
+    buffers.fillInputs([](int, VstInt32) { return 0.0f; });
+    processHosted(context, plugin, buffers, 512, "a block of silence after the settings");
+    suspendHosted(context, plugin, "a block of silence after the settings");
+}
+
 // The output of instances fed the same input block by block, channel after channel.
 std::vector<std::vector<float>> outputsOf(const ValidateContext& context,
                                           std::vector<HostedPlugin*> plugins, int blocks,
@@ -132,8 +142,9 @@ void checkHostedInstances(const ValidateContext& context) {
     std::vector<std::unique_ptr<HostedPlugin>> alive;
     const int count = 100;
     for (int made = 0; made < count; ++made) {
-        during(callsOf(context.interface).make, "instance " + std::to_string(made) + ", " +
-                                                    std::to_string(alive.size()) + " others alive");
+        during(callsOf(context.pluginInterface).make, "instance " + std::to_string(made) + ", " +
+                                                          std::to_string(alive.size()) +
+                                                          " others alive");
         alive.push_back(hosted(context));
         if (alive.size() == 7) {
             during("freeing instances", "5 of 7 instances alive");
@@ -200,7 +211,7 @@ void checkHostedOddRates(const ValidateContext& context) {
                            std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::quiet_NaN(),
                            std::numeric_limits<float>::denorm_min()};
-    const InterfaceCalls& calls = callsOf(context.interface);
+    const InterfaceCalls& calls = callsOf(context.pluginInterface);
     std::mt19937 random(context.seed);
     // Refusing such a rate is right; what is judged is that the plug-in survives it, and
     // keeps to its buffers where it takes it.
@@ -212,7 +223,7 @@ void checkHostedOddRates(const ValidateContext& context) {
         plugin = tryHosted(context, settingsAt(rate, block), error);
         if (!plugin) return;
         plugin->prepare();
-        resumeHosted(context, *plugin, values);
+        resumeHosted(context, *plugin, values, true);
         ChannelBuffers buffers = buffersFor(*plugin, std::max(frames, 1));
         buffers.fillInputs(random);
         HostedBlock how;
@@ -231,7 +242,7 @@ void checkHostedOddRates(const ValidateContext& context) {
             const std::string values = hertz(rate) + ", blocks of up to 64, after a restart";
             during(calls.restart, values);
             if (!plugin->restart(rate, 64)) continue;
-            resumeHosted(context, *plugin, values);
+            resumeHosted(context, *plugin, values, true);
             HostedBlock how;
             how.finite = false;
             processHosted(context, *plugin, buffers, 64, values, how);
@@ -296,7 +307,7 @@ void checkHostedInPlace(const ValidateContext& context) {
                 "the plug-in has " +
                 shapeOfHosted(*plugin));
     }
-    const char* name = callsOf(context.interface).process;
+    const char* name = callsOf(context.pluginInterface).process;
     const std::vector<float> separate = hostedOutputOf(context, false);
     if (separate != hostedOutputOf(context, false))
         skipCheck(std::string("two new instances given the same input gave different output "
@@ -374,7 +385,7 @@ void checkHostedConcurrentChanges(const ValidateContext& context) {
         const float point = laneValue(random);
         return ranges[index].low + point * (ranges[index].high - ranges[index].low);
     };
-    during(std::string(callsOf(context.interface).process) +
+    during(std::string(callsOf(context.pluginInterface).process) +
                " on an audio thread, automation there and on an automation thread, program "
                "changes on this one",
            std::string("44100 Hz, blocks of 128, ") +
@@ -421,6 +432,7 @@ void checkHostedSavedState(const ValidateContext& context) {
     during("saving the state", "of a new instance");
     if (!original->saveState(saved, why)) skipCheck(why);
     makeSettings(*original, context.seed);
+    settle(context, *original);
     saved = stateOf(*original, "after settings were made");
     const std::vector<float> values = parametersOf(*original);
 
@@ -440,15 +452,17 @@ void checkHostedSavedState(const ValidateContext& context) {
     }
     // The same settings made again in a third instance: where its sound differs from the
     // original's, the plug-in does not sound the same twice and only the values count.
+    settle(context, *restored);
     auto control = prepared(context, settingsAt(48000.0f, 512));
     makeSettings(*control, context.seed);
+    settle(context, *control);
     const auto outputs = outputsOf(context, {original.get(), restored.get(), control.get()}, 20,
                                    "48000 Hz, the same input to the original, the restored "
                                    "and a third instance given the same settings");
     const size_t differs = firstDifference(outputs[0], outputs[1]);
     if (differs != outputs[0].size() &&
         firstDifference(outputs[0], outputs[2]) == outputs[0].size()) {
-        during(std::string(callsOf(context.interface).process) +
+        during(std::string(callsOf(context.pluginInterface).process) +
                    " of the original and the restored instance",
                "48000 Hz, 20 blocks of 512 frames, the same input");
         failCheck("an instance restored from the saved state sounds different (" +
@@ -463,6 +477,7 @@ void checkHostedDamagedState(const ValidateContext& context) {
     during("saving the state", "of a new instance");
     if (!source->saveState(saved, why)) skipCheck(why);
     makeSettings(*source, context.seed);
+    settle(context, *source);
     saved = stateOf(*source, "after settings were made");
     source.reset();
 
@@ -470,6 +485,7 @@ void checkHostedDamagedState(const ValidateContext& context) {
     // damaged state it takes shows.
     auto target = prepared(context, settingsAt(48000.0f, 512));
     makeSettings(*target, context.seed + 1);
+    settle(context, *target);
     std::vector<uint8_t> before = stateOf(*target, "before any damaged state");
     std::vector<float> values = parametersOf(*target);
     bool tookAny = false;
@@ -506,14 +522,16 @@ void checkHostedDamagedState(const ValidateContext& context) {
     // Nothing was taken: it sounds as an instance of the same settings that never saw one.
     auto control = prepared(context, settingsAt(48000.0f, 512));
     makeSettings(*control, context.seed + 1);
+    settle(context, *control);
     auto second = prepared(context, settingsAt(48000.0f, 512));
     makeSettings(*second, context.seed + 1);
+    settle(context, *second);
     const auto outputs = outputsOf(context, {target.get(), control.get(), second.get()}, 10,
                                    "48000 Hz, after every damaged state was refused");
     const size_t differs = firstDifference(outputs[0], outputs[1]);
     if (differs != outputs[0].size() &&
         firstDifference(outputs[1], outputs[2]) == outputs[1].size()) {
-        during(callsOf(context.interface).process,
+        during(callsOf(context.pluginInterface).process,
                "48000 Hz, 10 blocks of 512 frames, against an instance that saw no damaged state");
         failCheck(
             "after refusing every damaged state the plug-in sounds different from an instance "
@@ -528,7 +546,7 @@ void checkHostedActivation(const ValidateContext& context) {
     ChannelBuffers buffers = buffersFor(*plugin, 512);
     const float rates[] = {44100.0f, 48000.0f, 96000.0f, 22050.0f};
     const int cycles = context.quick ? 50 : 200;
-    const InterfaceCalls& calls = callsOf(context.interface);
+    const InterfaceCalls& calls = callsOf(context.pluginInterface);
     for (int cycle = 0; cycle < cycles; ++cycle) {
         const std::string values =
             "cycle " + std::to_string(cycle) + " of " + std::to_string(cycles);

@@ -1,6 +1,6 @@
 #include "host/validate/hosted_audio.h"
 
-const InterfaceCalls& callsOf(PluginInterface interface) {
+const InterfaceCalls& callsOf(PluginInterface kind) {
     static const InterfaceCalls lv2 = {"instantiate()", "run()", "activate()", "deactivate()",
                                        nullptr};
     static const InterfaceCalls vst3 = {"createInstance, initialize and setupProcessing",
@@ -12,7 +12,7 @@ const InterfaceCalls& callsOf(PluginInterface interface) {
                                         "stop_processing(), deactivate()", "activate()"};
     static const InterfaceCalls vst2 = {"the entry point", "processReplacing", "effMainsChanged",
                                         "effMainsChanged", "effSetSampleRate"};
-    switch (interface) {
+    switch (kind) {
         case PluginInterface::lv2:
             return lv2;
         case PluginInterface::vst3:
@@ -26,7 +26,7 @@ const InterfaceCalls& callsOf(PluginInterface interface) {
 
 void processHosted(const ValidateContext& context, HostedPlugin& plugin, ChannelBuffers& buffers,
                    int frames, const std::string& values, const HostedBlock& how) {
-    const char* name = callsOf(context.interface).process;
+    const char* name = callsOf(context.pluginInterface).process;
     buffers.arm(frames);
     if (how.named) during(std::string(name) + " of " + std::to_string(frames) + " frames", values);
     plugin.process(buffers.inputs(), buffers.outputs(), frames);
@@ -52,7 +52,7 @@ HostSettings settingsAt(float rate, int block) {
 
 void reconfigure(const ValidateContext& context, std::unique_ptr<HostedPlugin>& plugin, float rate,
                  int block) {
-    const InterfaceCalls& calls = callsOf(context.interface);
+    const InterfaceCalls& calls = callsOf(context.pluginInterface);
     const std::string values = number(rate) + " Hz, blocks of up to " + std::to_string(block);
     if (plugin && calls.restart) {
         during(calls.restart, values);
@@ -64,14 +64,17 @@ void reconfigure(const ValidateContext& context, std::unique_ptr<HostedPlugin>& 
     plugin->prepare();
 }
 
-void resumeHosted(const ValidateContext& context, HostedPlugin& plugin, const std::string& values) {
-    during(callsOf(context.interface).resume, values);
+void resumeHosted(const ValidateContext& context, HostedPlugin& plugin, const std::string& values,
+                  bool refusable) {
+    const char* call = callsOf(context.pluginInterface).resume;
+    during(call, values);
     plugin.resume();
+    if (!refusable) expect(plugin.resumed(), std::string("the plug-in refused ") + call);
 }
 
 void suspendHosted(const ValidateContext& context, HostedPlugin& plugin,
                    const std::string& values) {
-    during(callsOf(context.interface).suspend, values);
+    during(callsOf(context.pluginInterface).suspend, values);
     plugin.suspend();
 }
 

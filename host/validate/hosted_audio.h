@@ -20,7 +20,7 @@ struct InterfaceCalls {
     const char* suspend;  // after processing
     const char* restart;  // a new rate for a suspended instance, or null: a new instance
 };
-const InterfaceCalls& callsOf(PluginInterface interface);
+const InterfaceCalls& callsOf(PluginInterface kind);
 
 // How processHosted judges its block.
 struct HostedBlock {
@@ -46,7 +46,9 @@ HostSettings settingsAt(float rate, int block);
 void reconfigure(const ValidateContext& context, std::unique_ptr<HostedPlugin>& plugin, float rate,
                  int block);
 
-void resumeHosted(const ValidateContext& context, HostedPlugin& plugin, const std::string& values);
+// Resumes the plug-in; a refusal fails the check unless it may refuse (at odd settings).
+void resumeHosted(const ValidateContext& context, HostedPlugin& plugin, const std::string& values,
+                  bool refusable = false);
 void suspendHosted(const ValidateContext& context, HostedPlugin& plugin, const std::string& values);
 
 // A parameter's value at a point of its range: 0 its low end, 1 its high end.

@@ -12,15 +12,15 @@
 
 namespace {
 
-const Check* findCheck(PluginInterface interface, const std::string& id) {
-    for (const Check& check : checksOf(interface))
+const Check* findCheck(PluginInterface kind, const std::string& id) {
+    for (const Check& check : checksOf(kind))
         if (id == check.id) return &check;
     return nullptr;
 }
 
-std::string checkIds(PluginInterface interface) {
+std::string checkIds(PluginInterface kind) {
     std::string ids;
-    for (const Check& check : checksOf(interface))
+    for (const Check& check : checksOf(kind))
         ids += (ids.empty() ? "" : ", ") + std::string(check.id);
     return ids;
 }
@@ -63,11 +63,11 @@ bool parseValidateOptions(const Arguments& arguments, ValidateOptions& options,
         if (takesValue)
             ++i;
         else if (word.rfind("--", 0) != 0) {
-            options.context.interface = interfaceNamed(word);
+            options.context.pluginInterface = interfaceNamed(word);
             break;
         }
     }
-    const PluginInterface interface = options.context.interface;
+    const PluginInterface kind = options.context.pluginInterface;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -103,7 +103,7 @@ bool parseValidateOptions(const Arguments& arguments, ValidateOptions& options,
             ++i;
         } else if (option == "--check") {
             if (!hasValue || value.empty()) {
-                error = "--check: the names of checks must follow (" + checkIds(interface) + ")";
+                error = "--check: the names of checks must follow (" + checkIds(kind) + ")";
                 return false;
             }
             size_t from = 0;
@@ -111,8 +111,8 @@ bool parseValidateOptions(const Arguments& arguments, ValidateOptions& options,
                 const size_t comma = value.find(',', from);
                 const std::string id = value.substr(
                     from, comma == std::string::npos ? std::string::npos : comma - from);
-                if (!findCheck(interface, id)) {
-                    error = "--check " + id + ": no such check (" + checkIds(interface) + ")";
+                if (!findCheck(kind, id)) {
+                    error = "--check " + id + ": no such check (" + checkIds(kind) + ")";
                     return false;
                 }
                 options.checks.push_back(id);
@@ -142,7 +142,7 @@ bool parseValidateOptions(const Arguments& arguments, ValidateOptions& options,
     }
     options.context.plugin = positional[0];
     for (const std::string& id : options.checks) {
-        if (findCheck(interface, id)->strictOnly && !options.context.strict) {
+        if (findCheck(kind, id)->strictOnly && !options.context.strict) {
             error = "--check " + id + ": a check of the strict level (add --strict)";
             return false;
         }
