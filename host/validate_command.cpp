@@ -111,7 +111,9 @@ int validateCommand(const Arguments& arguments) {
         const CheckResult result = runCheck(*check, context, options.limits);
         report.finished(*check, result);
         // Nothing else can be judged of a plug-in that does not load.
-        if (check == &allChecks().front() && result.status != CheckResult::kPassed) break;
+        if (check == &checksOf(context.pluginInterface).front() &&
+            result.status != CheckResult::kPassed)
+            break;
     }
     return report.finish();
 }
