@@ -1,4 +1,5 @@
-// kivhost: a command-line host for VST 2 plug-ins, and on Linux for LV2 plug-ins.
+// kivhost: a command-line host for VST 2, VST 3 and CLAP plug-ins, and on Linux for LV2
+// plug-ins.
 #include <cstdio>
 #include <cstring>
 
@@ -9,7 +10,11 @@ namespace {
 const char* const usage =
     "usage: kivhost COMMAND ...\n"
 #ifdef KIV_HOST_LV2
-    "  PLUGIN: a VST 2 library, an LV2 bundle folder or an LV2 plug-in's URI\n"
+    "  PLUGIN: a VST 2 library, an LV2 bundle folder or an LV2 plug-in's URI, a VST 3\n"
+    "          bundle (.vst3) or a CLAP file (.clap, or FILE.clap#ID)\n"
+#else
+    "  PLUGIN: a VST 2 library, a VST 3 bundle or module (.vst3) or a CLAP file (.clap, or\n"
+    "          FILE.clap#ID)\n"
 #endif
     "  kivhost info PLUGIN\n"
     "      names, flags, pins, parameters and programs of the plug-in\n"
