@@ -90,15 +90,17 @@ int validateCommand(const Arguments& arguments) {
         else
             return fail(file + ": cannot load the library: " + std::strerror(errno));
     }
-#ifdef KIV_HOST_LV2
     if (context.pluginInterface == PluginInterface::lv2) {
+#ifdef KIV_HOST_LV2
         LilvWorld* world = lilv_world_new();
         std::string error;
         const bool found = findLv2Plugin(world, context.plugin, error) != nullptr;
         lilv_world_free(world);
         if (!found) return fail(error);
-    }
+#else
+        return fail(context.plugin + ": this kivhost has no LV2 support");
 #endif
+    }
 #ifdef KIV_HOST_X11
     // One display for every check, whatever the environment: the one DISPLAY names, or an
     // Xvfb of kivhost's that lives until the last check is done.
