@@ -97,43 +97,46 @@ tresult Vst3Factory::getFactoryInfo(PFactoryInfo* info) {
     return kResultOk;
 }
 
-tresult Vst3Factory::getClassInfo(int32 index, PClassInfo* info) {
-    if (index != 0 || !info) return kInvalidArgument;
+namespace {
+
+// The class's record, in any of the factory's three forms: the fields all share, and those
+// of the two longer forms (one in 8-bit text, one in 16-bit).
+template <class Identity, class Info>
+void describeClass(const Identity& identity, Info* info) {
     std::memset(info, 0, sizeof *info);
-    std::memcpy(info->cid, identity().classId.bytes, sizeof info->cid);
+    std::memcpy(info->cid, identity.classId.bytes, sizeof info->cid);
     info->cardinality = kManyInstances;
     copyText(info->category, kAudioModuleClass);
-    copyText(info->name, identity().name.c_str());
+    copyText(info->name, identity.name.c_str());
+}
+
+template <class Identity, class Info>
+void describeClassFully(const Identity& identity, const Plugin& plugin, Info* info) {
+    describeClass(identity, info);
+    info->classFlags = 0;
+    copyText(info->subCategories, subCategoriesOf(plugin));
+    copyText(info->vendor, identity.vendor.c_str());
+    copyText(info->version, identity.version.c_str());
+    copyText(info->sdkVersion, kSdkVersionText);
+}
+
+}  // namespace
+
+tresult Vst3Factory::getClassInfo(int32 index, PClassInfo* info) {
+    if (index != 0 || !info) return kInvalidArgument;
+    describeClass(identity(), info);
     return kResultOk;
 }
 
 tresult Vst3Factory::getClassInfo2(int32 index, PClassInfo2* info) {
     if (index != 0 || !info) return kInvalidArgument;
-    std::memset(info, 0, sizeof *info);
-    std::memcpy(info->cid, identity().classId.bytes, sizeof info->cid);
-    info->cardinality = kManyInstances;
-    copyText(info->category, kAudioModuleClass);
-    copyText(info->name, identity().name.c_str());
-    info->classFlags = 0;
-    copyText(info->subCategories, subCategoriesOf(plugin));
-    copyText(info->vendor, identity().vendor.c_str());
-    copyText(info->version, identity().version.c_str());
-    copyText(info->sdkVersion, kSdkVersionText);
+    describeClassFully(identity(), plugin, info);
     return kResultOk;
 }
 
 tresult Vst3Factory::getClassInfoUnicode(int32 index, PClassInfoW* info) {
     if (index != 0 || !info) return kInvalidArgument;
-    std::memset(info, 0, sizeof *info);
-    std::memcpy(info->cid, identity().classId.bytes, sizeof info->cid);
-    info->cardinality = kManyInstances;
-    copyText(info->category, kAudioModuleClass);
-    copyText(info->name, identity().name.c_str());
-    info->classFlags = 0;
-    copyText(info->subCategories, subCategoriesOf(plugin));
-    copyText(info->vendor, identity().vendor.c_str());
-    copyText(info->version, identity().version.c_str());
-    copyText(info->sdkVersion, kSdkVersionText);
+    describeClassFully(identity(), plugin, info);
     return kResultOk;
 }
 

@@ -10,23 +10,15 @@
 
 #include "tests/clap/clap_output_cases.h"
 #include "tests/clap/clap_test_support.h"
-#include "tests/clap/clap_wav.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
+#include "tests/support/wav_files.h"
 #include "tests/x11/x11_test_display.h"
 
 namespace {
 
-const TemporaryFolder& clips() {
-    static const TemporaryFolder folder;
-    static const bool written = [] {
-        for (int rate : {44100, 48000})
-            writeClip(folder.path(std::to_string(rate) + ".wav"), rate, 6000);
-        return true;
-    }();
-    (void)written;
-    return folder;
-}
+// A quarter of a second or so at either rate.
+constexpr size_t kClipFrames = 6000;
 
 class SameOutput : public testing::TestWithParam<OutputCase> {};
 
@@ -35,8 +27,7 @@ TEST_P(SameOutput, AsTheVst2Library) {
     TemporaryFolder folder;
     auto run = [&](const std::string& plugin, const std::string& output) {
         std::vector<std::string> words = {kivhostPath(), "process", plugin,
-                                          clips().path(std::to_string(c.rate) + ".wav"),
-                                          folder.path(output)};
+                                          clipAt(c.rate, kClipFrames), folder.path(output)};
         words.insert(words.end(), c.options.begin(), c.options.end());
         const CommandResult result = runCommand(words);
         EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -14,10 +14,12 @@
 
 #include "tests/clap/clap_output_cases.h"
 #include "tests/clap/clap_test_support.h"
-#include "tests/clap/clap_wav.h"
 #include "tests/kit/golden_image.h"
+#include "tests/support/portable_executable.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
+#include "tests/support/wav_files.h"
+#include "tests/support/wine_desktop.h"
 #include "tests/support/wine_run.h"
 #include "tests/support/xvfb_display.h"
 
@@ -34,43 +36,17 @@ struct Platform {
 
 const Platform kPlatforms[] = {{"win32"}, {"win64"}};
 
-// The screen first: Wine's windows go to the display it starts with.
-class WinePrefix : public XvfbDisplay {
-  public:
-    void SetUp() override {
-        XvfbDisplay::SetUp();
-        if (testing::Test::HasFatalFailure()) return;
-        useWinePrefix(KIV_WINE_PREFIX);
-        unsetenv("WAYLAND_DISPLAY");
-        for (const Platform& platform : kPlatforms)
-            ASSERT_TRUE(std::filesystem::exists(platform.clap("Kiv_Balvetta")))
-                << platform.clap("Kiv_Balvetta") << " is missing: scripts/build makes it";
-        const CommandResult boot = runCommand({KIV_WINE, "wineboot", "-i"});
-        ASSERT_EQ(boot.exitCode, 0) << boot.err;
-    }
-    void TearDown() override {
-        runCommand({KIV_WINESERVER, "--kill"});
-        XvfbDisplay::TearDown();
-    }
-};
-
 std::string goldenPicture(const std::string& folder, const std::string& name) {
     return std::string(KIV_SOURCE_ROOT) + "/tests/" + folder + "/golden/" + name + ".png";
 }
 
-[[maybe_unused]] const testing::Environment* const prefix =
-    testing::AddGlobalTestEnvironment(new WinePrefix);
+// The screen first, then the Wine prefix: Wine's windows go to the display it starts with.
+[[maybe_unused]] const testing::Environment* const prefix = testing::AddGlobalTestEnvironment(
+    new WineDesktop(KIV_WINE, KIV_WINESERVER, KIV_WINE_PREFIX,
+                    {kPlatforms[0].clap("Kiv_Balvetta"), kPlatforms[1].clap("Kiv_Balvetta")}));
 
-const TemporaryFolder& clips() {
-    static const TemporaryFolder folder;
-    static const bool written = [] {
-        for (int rate : {44100, 48000})
-            writeClip(folder.path(std::to_string(rate) + ".wav"), rate, 6000);
-        return true;
-    }();
-    (void)written;
-    return folder;
-}
+// A quarter of a second or so at either rate.
+constexpr size_t kClipFrames = 6000;
 
 // Every case of the table on one platform or the other, in turn: each runs once under
 // Wine, and both platforms meet every plug-in and both rates.
@@ -81,7 +57,7 @@ TEST_P(SameOutputUnderWine, AsTheVst2Library) {
     const Platform& platform = kPlatforms[GetParam() % 2];
     SCOPED_TRACE(std::string(platform.name) + " " + c.name);
     TemporaryFolder folder;
-    const std::string clip = clips().path(std::to_string(c.rate) + ".wav");
+    const std::string clip = clipAt(c.rate, kClipFrames);
     std::vector<std::string> linux = {kivhostPath(), "process", pluginPath(c.library), clip,
                                       folder.path("vst2.wav")};
     linux.insert(linux.end(), c.options.begin(), c.options.end());
@@ -162,45 +138,17 @@ TEST(ClapEditorsUnderWine, ShowTheirGoldenPicturesAndSendTheAutomationOfClicks) 
     }
 }
 
-bool isWindowsOwn(std::string dll) {
-    std::transform(dll.begin(), dll.end(), dll.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static const std::set<std::string> own = {"kernel32.dll", "user32.dll", "gdi32.dll",
-                                              "msvcrt.dll"};
-    return own.count(dll) > 0;
-}
-
 TEST(ClapFilesForWindows, ExportOnlyTheEntryAndNeedOnlyWindowsOwnLibraries) {
     for (const Platform& platform : kPlatforms)
         for (const char* library : kPackLibraries) {
             SCOPED_TRACE(platform.clap(library));
-            const CommandResult headers =
-                runCommand({KIV_PE_OBJDUMP, "-p", platform.clap(library)});
-            ASSERT_EQ(headers.exitCode, 0) << headers.err;
-            std::istringstream lines(headers.out);
-            std::vector<std::string> imports, exports;
-            bool inNames = false;
-            for (std::string line; std::getline(lines, line);) {
-                const auto dll = line.find("DLL Name: ");
-                if (dll != std::string::npos) imports.push_back(line.substr(dll + 10));
-                if (line.find("[Ordinal/Name Pointer] Table") != std::string::npos) {
-                    inNames = true;
-                    continue;
-                }
-                const auto bracket = line.find(']');
-                if (inNames &&
-                    (line.find('[') == std::string::npos || bracket == std::string::npos))
-                    inNames = false;
-                else if (inNames)
-                    exports.push_back(line.substr(line.find_first_not_of(' ', bracket + 1)));
-            }
-            EXPECT_EQ(exports, std::vector<std::string>{"clap_entry"});
-            EXPECT_FALSE(imports.empty());
-            for (const std::string& import : imports) EXPECT_TRUE(isWindowsOwn(import)) << import;
+            const PortableExecutable file = inspect(platform.clap(library));
+            EXPECT_EQ(file.exports, std::vector<std::string>{"clap_entry"});
+            EXPECT_FALSE(file.imports.empty());
+            for (const std::string& import : file.imports)
+                EXPECT_TRUE(isWindowsOwn(import)) << import;
             // The library's own DllMain, which hands the module handle to the kit.
-            const CommandResult symbols =
-                runCommand({KIV_PE_OBJDUMP, "-t", platform.clap(library)});
-            EXPECT_NE(symbols.out.find(" module_instance.cpp"), std::string::npos);
+            EXPECT_NE(file.symbols.find(" module_instance.cpp"), std::string::npos);
         }
 }
 

@@ -10,59 +10,22 @@
 #include "tests/lv2/lv2_binary.h"
 #include "tests/support/background_process.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/jack_server.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
 #include "tests/x11/x11_test_display.h"
 
 namespace {
 
-// A JACK server of the test's own, on the dummy backend: no sound card is touched. Its
-// name is always the same: JACK keeps a machine-wide table of eight servers, and the entry
-// of a server that was killed is taken again only by a server of the same name.
-class JackServer {
-  public:
-    explicit JackServer(const TemporaryFolder& folder)
-        : name("kivtest"),
-          server({"jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "1024"},
-                 folder.path("jackd.out"), folder.path("jackd.err"),
-                 {"JACK_NO_AUDIO_RESERVATION=1"}) {}
-    // Waits until clients can connect.
-    bool ready() {
-        return server.started() &&
-               runCommand({"env", "JACK_DEFAULT_SERVER=" + name, "jack_wait", "-w", "-t", "30"})
-                       .exitCode == 0;
-    }
-    std::string name;
-
-  private:
-    BackgroundProcess server;
-};
-
-// Windows below window, depth first.
-void collect(Display* display, Window window, std::vector<Window>& found) {
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
-    for (unsigned int i = 0; i < count; ++i) {
-        found.push_back(children[i]);
-        collect(display, children[i], found);
-    }
-    if (children) XFree(children);
-}
-
 // The window of the editor's size inside the top-level window titled title, waited for.
 Window editorInside(Display* display, const std::string& title, int width, int height) {
     for (int attempt = 0; attempt < 1500; ++attempt) {
-        std::vector<Window> all;
-        collect(display, DefaultRootWindow(display), all);
-        for (Window top : all) {
+        for (Window top : windowsBelow(display, DefaultRootWindow(display))) {
             char* name = nullptr;
             const bool named = XFetchName(display, top, &name) && name && title == name;
             if (name) XFree(name);
             if (!named) continue;
-            std::vector<Window> inside;
-            collect(display, top, inside);
-            for (Window window : inside) {
+            for (Window window : windowsBelow(display, top)) {
                 XWindowAttributes attributes;
                 if (XGetWindowAttributes(display, window, &attributes) &&
                     attributes.map_state == IsViewable && attributes.width == width &&
@@ -107,12 +70,15 @@ RgbImage readPicture(const std::string& path) {
 
 TEST(Lv2Jalv, OpensEveryEditorInItsWindowAsTheVst2LibraryShowsIt) {
     TemporaryFolder folder;
-    JackServer jack(folder);
-    ASSERT_TRUE(jack.ready()) << "jackd did not start";
+    JackServer jack("kivtest", folder, 48000, 1024);
+    ASSERT_TRUE(jack.ready()) << "jackd did not start\n" << jack.printed();
     const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr),
                                                                  XCloseDisplay);
     Display* display = connection.get();
     ASSERT_TRUE(display);
+    // Other tests' windows on the same display may go between the listing of the windows
+    // and a question about one of them: the answer is then an error, which is no failure.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const struct {
         const char* library;
         const char* click;  // a switch of the editor, or null

@@ -10,6 +10,7 @@
 #include "tests/kit/golden_image.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/run_command.h"
+#include "tests/support/wav_files.h"
 #include "tests/support/xvfb_display.h"
 #include "tests/vst3/vst3_fixture.h"
 #include "tests/vst3/vst3_process_cases.h"
@@ -18,32 +19,19 @@ namespace {
 
 testing::Environment* const xvfb = testing::AddGlobalTestEnvironment(new XvfbDisplay);
 
-class Clips {
-  public:
-    std::string of(int rate) {
-        std::string& path = paths[rate];
-        if (path.empty()) path = writeVst3Clip(folder.path(""), rate);
-        return path;
-    }
-    TemporaryFolder folder;
-
-  private:
-    std::map<int, std::string> paths;
-};
-
-Clips& clips() {
-    static Clips made;
-    return made;
+// A quarter of a second of the test signal at the rate.
+std::string clipOf(int rate) {
+    return clipAt(rate, static_cast<size_t>(rate / 4));
 }
 
 std::string processed(const std::string& plugin, int rate, const std::vector<std::string>& options,
                       const std::string& out) {
-    std::vector<std::string> words = {kivhostPath(), "process", plugin, clips().of(rate), out};
+    std::vector<std::string> words = {kivhostPath(), "process", plugin, clipOf(rate), out};
     words.insert(words.end(), options.begin(), options.end());
     const CommandResult result = runCommand(words);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    return wavData(readBytes(out));
+    return wavData(out);
 }
 
 class Vst3Audio : public testing::TestWithParam<Vst3ProcessCase> {};
@@ -58,7 +46,7 @@ TEST_P(Vst3Audio, IsTheVst2AudioBitForBit) {
         processed(vst3BundlePath(c.library), c.rate, c.vst3Options, folder.path("vst3.wav"));
     EXPECT_TRUE(written == expected) << c.library << " " << c.name << " at " << c.rate;
     if (c.library != std::string("Kiv_Lumaphase") && !c.vst2Options.empty()) {
-        EXPECT_NE(expected, wavData(readBytes(clips().of(c.rate)))) << "the case does something";
+        EXPECT_NE(expected, wavData(clipOf(c.rate))) << "the case does something";
     }
 }
 
@@ -193,11 +181,11 @@ TEST(Vst3Kivhost, NamesWhatIsNoBundleOrModule) {
         {{"info", folder.path("Hollow.vst3")},
          folder.path("Hollow.vst3") + ": the bundle has no module for this platform (" +
              folder.path("Hollow.vst3/Contents/x86_64-linux/Hollow.so") + ")"},
-        {{"process", vst3BundlePath("Kiv_Balvetta"), clips().of(44100), folder.path("out.wav"),
+        {{"process", vst3BundlePath("Kiv_Balvetta"), clipOf(44100), folder.path("out.wav"),
           "--program", "16"},
          "--program 16: the plug-in has programs 0 to 15"},
-        {{"process", vst3BundlePath("Kiv_Spatiora"), clips().of(44100), folder.path("out.wav"),
-          "--set", "5=2"},
+        {{"process", vst3BundlePath("Kiv_Spatiora"), clipOf(44100), folder.path("out.wav"), "--set",
+          "5=2"},
          "--set 5=2: parameter 5 takes values of 0 to 1 (--force-value sends it all the same)"},
     };
     for (const auto& c : cases) {

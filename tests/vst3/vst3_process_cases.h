@@ -15,10 +15,3 @@ struct Vst3ProcessCase {
 };
 
 std::vector<Vst3ProcessCase> vst3ProcessCases();
-
-// The clip of a rate the cases run on: a quarter of a second of stereo test signal, as a
-// 32-bit float WAV file in the folder.
-std::string writeVst3Clip(const std::string& folder, int rate);
-
-// The samples of a WAV file: its data chunk's bytes (empty where there is none).
-std::string wavData(const std::string& bytes);

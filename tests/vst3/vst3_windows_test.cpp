@@ -13,9 +13,11 @@
 #include <sstream>
 
 #include "tests/kit/golden_image.h"
-#include "tests/support/file_bytes.h"
+#include "tests/support/portable_executable.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
+#include "tests/support/wav_files.h"
+#include "tests/support/wine_desktop.h"
 #include "tests/support/wine_run.h"
 #include "tests/support/xvfb_display.h"
 #include "tests/vst3/vst3_process_cases.h"
@@ -44,69 +46,14 @@ void PrintTo(const Platform& platform, std::ostream* out) {
 }
 
 // A virtual screen and a Wine prefix of their own for the whole run.
-class Desktop : public XvfbDisplay {
-  public:
-    void SetUp() override {
-        XvfbDisplay::SetUp();
-        if (testing::Test::HasFatalFailure()) return;
-        useWinePrefix(KIV_WINE_PREFIX);
-        unsetenv("WAYLAND_DISPLAY");
-        for (const Platform& platform : kPlatforms)
-            ASSERT_TRUE(std::filesystem::exists(platform.kivhost()))
-                << platform.kivhost() << " is missing: scripts/build makes it";
-        const CommandResult boot = runCommand({KIV_WINE, "wineboot", "-i"});
-        ASSERT_EQ(boot.exitCode, 0) << boot.err;
-    }
-    void TearDown() override {
-        runCommand({KIV_WINESERVER, "--kill"});
-        XvfbDisplay::TearDown();
-    }
-};
-
-[[maybe_unused]] const testing::Environment* const desktop =
-    testing::AddGlobalTestEnvironment(new Desktop);
+[[maybe_unused]] const testing::Environment* const desktop = testing::AddGlobalTestEnvironment(
+    new WineDesktop(KIV_WINE, KIV_WINESERVER, KIV_WINE_PREFIX,
+                    {kPlatforms[0].kivhost(), kPlatforms[1].kivhost()}));
 
 CommandResult kivhostExe(const Platform& platform, std::vector<std::string> arguments,
                          const std::string& writes = "") {
     arguments.insert(arguments.begin(), platform.kivhost());
     return runUnderWine(KIV_WINE, arguments, writes);
-}
-
-// What objdump reads from a PE file's headers.
-struct PortableExecutable {
-    std::vector<std::string> exports, imports;
-    std::string symbols;
-};
-
-PortableExecutable inspect(const std::string& path) {
-    PortableExecutable file;
-    const CommandResult headers = runCommand({KIV_PE_OBJDUMP, "-p", path});
-    EXPECT_EQ(headers.exitCode, 0) << headers.err;
-    std::istringstream lines(headers.out);
-    bool inNameTable = false;
-    for (std::string line; std::getline(lines, line);) {
-        const auto dllName = line.find("DLL Name: ");
-        if (dllName != std::string::npos) file.imports.push_back(line.substr(dllName + 10));
-        if (line.find("[Ordinal/Name Pointer] Table") != std::string::npos) {
-            inNameTable = true;
-            continue;
-        }
-        const auto bracket = line.find(']');
-        if (inNameTable && (line.find('[') == std::string::npos || bracket == std::string::npos))
-            inNameTable = false;
-        else if (inNameTable)
-            file.exports.push_back(line.substr(line.find_first_not_of(' ', bracket + 1)));
-    }
-    file.symbols = runCommand({KIV_PE_OBJDUMP, "-t", path}).out;
-    return file;
-}
-
-bool isWindowsOwn(std::string dll) {
-    std::transform(dll.begin(), dll.end(), dll.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static const std::set<std::string> own = {"kernel32.dll", "user32.dll", "gdi32.dll",
-                                              "msvcrt.dll"};
-    return own.count(dll) > 0;
 }
 
 class Vst3WindowsModules : public testing::TestWithParam<Platform> {};
@@ -162,22 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Platforms, Vst3WindowsModules, testing::ValuesIn(kPlatf
                              return std::string(info.param.name);
                          });
 
-class Clips {
-  public:
-    std::string of(int rate) {
-        std::string& path = paths[rate];
-        if (path.empty()) path = writeVst3Clip(folder.path(""), rate);
-        return path;
-    }
-    TemporaryFolder folder;
-
-  private:
-    std::map<int, std::string> paths;
-};
-
-Clips& clips() {
-    static Clips made;
-    return made;
+// A quarter of a second of the test signal at the rate.
+std::string clipOf(int rate) {
+    return clipAt(rate, static_cast<size_t>(rate / 4));
 }
 
 class Vst3WindowsAudio : public testing::TestWithParam<Vst3ProcessCase> {};
@@ -186,21 +120,21 @@ TEST_P(Vst3WindowsAudio, IsTheVst2AudioBitForBit) {
     const Vst3ProcessCase& c = GetParam();
     TemporaryFolder folder;
     std::vector<std::string> linux = {kivhostPath(), "process", pluginPath(c.library),
-                                      clips().of(c.rate), folder.path("linux.wav")};
+                                      clipOf(c.rate), folder.path("linux.wav")};
     linux.insert(linux.end(), c.vst2Options.begin(), c.vst2Options.end());
     const CommandResult reference = runCommand(linux);
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
-    const std::string expected = wavData(readBytes(folder.path("linux.wav")));
+    const std::string expected = wavData(folder.path("linux.wav"));
     ASSERT_EQ(expected.size(), static_cast<size_t>(c.rate / 4) * 8);
     for (const Platform& platform : kPlatforms) {
         const std::string out = folder.path(std::string(platform.name) + ".wav");
-        std::vector<std::string> words = {"process", platform.bundle(c.library), clips().of(c.rate),
+        std::vector<std::string> words = {"process", platform.bundle(c.library), clipOf(c.rate),
                                           out};
         words.insert(words.end(), c.vst3Options.begin(), c.vst3Options.end());
         const CommandResult result = kivhostExe(platform, words, out);
         ASSERT_EQ(result.exitCode, 0) << platform.name << ": " << result.err;
         EXPECT_EQ(result.err, "") << platform.name;
-        EXPECT_TRUE(wavData(readBytes(out)) == expected) << platform.name;
+        EXPECT_TRUE(wavData(out) == expected) << platform.name;
     }
 }
 

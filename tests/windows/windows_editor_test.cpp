@@ -23,6 +23,7 @@
 #include "tests/support/background_process.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
+#include "tests/support/wine_desktop.h"
 #include "tests/support/wine_run.h"
 #include "tests/support/xvfb_display.h"
 
@@ -47,27 +48,9 @@ CommandResult wine(const std::vector<std::string>& arguments, const std::string&
 }
 
 // A virtual screen and a Wine prefix of their own for the whole run.
-class Desktop : public XvfbDisplay {
-  public:
-    void SetUp() override {
-        XvfbDisplay::SetUp();
-        if (testing::Test::HasFatalFailure()) return;
-        useWinePrefix(KIV_WINE_PREFIX);
-        unsetenv("WAYLAND_DISPLAY");
-        for (const Platform& platform : {kWin32, kWin64})
-            ASSERT_TRUE(std::filesystem::exists(platform.folder() + "/kivhost.exe"))
-                << platform.folder() << "/kivhost.exe is missing: scripts/build makes it";
-        const CommandResult boot = runCommand({KIV_WINE, "wineboot", "-i"});
-        ASSERT_EQ(boot.exitCode, 0) << boot.err;
-    }
-    void TearDown() override {
-        runCommand({KIV_WINESERVER, "--kill"});
-        XvfbDisplay::TearDown();
-    }
-};
-
-[[maybe_unused]] const testing::Environment* const desktop =
-    testing::AddGlobalTestEnvironment(new Desktop);
+[[maybe_unused]] const testing::Environment* const desktop = testing::AddGlobalTestEnvironment(
+    new WineDesktop(KIV_WINE, KIV_WINESERVER, KIV_WINE_PREFIX,
+                    {kWin32.folder() + "/kivhost.exe", kWin64.folder() + "/kivhost.exe"}));
 
 RgbImage readPicture(const std::string& path) {
     RgbImage image;

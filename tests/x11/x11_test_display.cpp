@@ -17,17 +17,6 @@ namespace {
 
 testing::Environment* const xvfb = testing::AddGlobalTestEnvironment(new XvfbDisplay);
 
-int countBelow(Display* display, Window window) {
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    int total = 1;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i) total += countBelow(display, children[i]);
-        if (children) XFree(children);
-    }
-    return total;
-}
-
 }  // namespace
 
 std::string goldenPicture(const std::string& folder, const std::string& name) {
@@ -60,6 +49,23 @@ bool xdotool(EditorWindow& editor, const std::vector<std::string>& arguments) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+void collectBelow(Display* display, Window window, std::vector<Window>& found) {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+    for (unsigned int i = 0; i < count; ++i) {
+        found.push_back(children[i]);
+        collectBelow(display, children[i], found);
+    }
+    if (children) XFree(children);
+}
+
+std::vector<Window> windowsBelow(Display* display, Window window) {
+    std::vector<Window> found;
+    collectBelow(display, window, found);
+    return found;
+}
+
 int windowCount(Display* display) {
-    return countBelow(display, DefaultRootWindow(display));
+    return 1 + static_cast<int>(windowsBelow(display, DefaultRootWindow(display)).size());
 }

@@ -29,5 +29,7 @@ bool xdotoolInstalled();
 // few times more so that what it did has arrived; true when xdotool succeeded.
 bool xdotool(EditorWindow& editor, const std::vector<std::string>& arguments);
 
+// Every window below window, depth first.
+std::vector<Window> windowsBelow(Display* display, Window window);
 // Every window on the display, counted down from the root.
 int windowCount(Display* display);

@@ -1,13 +1,19 @@
-#include "tests/clap/clap_wav.h"
+#include "tests/support/wav_files.h"
 
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/run_command.h"
 #include "tests/support/test_host.h"
 
-void writeClip(const std::string& path, int rate, size_t frames) {
-    const StereoBuffer signal = testSignal(frames, static_cast<unsigned>(rate));
+void writeClip(const std::string& path, int rate, size_t frames, size_t silentFrames) {
+    StereoBuffer signal = testSignal(frames, static_cast<unsigned>(rate));
+    signal.left.resize(frames + silentFrames), signal.right.resize(frames + silentFrames);
+    frames += silentFrames;
     std::ofstream file(path, std::ios::binary);
     auto word = [&](uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) file.put(static_cast<char>((value >> (8 * i)) & 0xff));
@@ -39,4 +45,17 @@ std::string wavData(const std::string& path) {
         at += 8 + size + (size & 1);
     }
     return "";
+}
+
+std::string clipAt(int rate, size_t frames) {
+    static const TemporaryFolder folder;
+    static std::map<std::pair<int, size_t>, std::string> written;
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> hold(lock);
+    std::string& path = written[{rate, frames}];
+    if (path.empty()) {
+        path = folder.path("clip" + std::to_string(rate) + "-" + std::to_string(frames) + ".wav");
+        writeClip(path, rate, frames);
+    }
+    return path;
 }
