@@ -258,6 +258,7 @@ bool ClapHostedPlugin::open(const std::string& file, const std::string& id, std:
     fdSupport =
         static_cast<const clap_plugin_posix_fd_support*>(extension(CLAP_EXT_POSIX_FD_SUPPORT));
 #endif
+    stateExtension = static_cast<const clap_plugin_state*>(extension(CLAP_EXT_STATE));
     presetLoad = static_cast<const clap_plugin_preset_load*>(extension(CLAP_EXT_PRESET_LOAD));
     if (!presetLoad)
         presetLoad =
@@ -605,6 +606,104 @@ std::vector<AutomationEvent> ClapHostedPlugin::automation() {
 std::vector<ClapHostedPlugin::Edit> ClapHostedPlugin::edits() {
     std::lock_guard<std::mutex> lock(outputLock);
     return editEvents;
+}
+
+void ClapHostedPlugin::automate(int index, float value) {
+    const clap_param_info& info = parameters.at(static_cast<size_t>(index));
+    clap_event_param_value change = {};
+    change.header.size = sizeof change;
+    change.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
+    change.header.type = CLAP_EVENT_PARAM_VALUE;
+    change.param_id = info.id;
+    change.cookie = info.cookie;
+    change.note_id = -1;
+    change.port_index = change.channel = change.key = -1;
+    change.value = value;
+    std::lock_guard<std::mutex> lock(changesLock);
+    changes.push_back(change);
+}
+
+// The next activation is at the new rate and largest block.
+bool ClapHostedPlugin::restart(float sampleRate, int blockSize) {
+    suspend();
+    settings.sampleRate = sampleRate;
+    settings.blockSize = blockSize;
+    return true;
+}
+
+bool ClapHostedPlugin::inPlaceAllowed(std::string& why) {
+    if (!audioPorts) return true;
+    for (uint32_t p = 0; p < inputPorts.size() && p < outputPorts.size(); ++p) {
+        clap_audio_port_info info = {};
+        if (!audioPorts->get(instance, p, false, &info) || info.in_place_pair == CLAP_INVALID_ID) {
+            why = "the plug-in's output port " + std::to_string(p) +
+                  " names no input port it may share its buffers with (in_place_pair)";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ClapHostedPlugin::hasEditor(std::string& why) {
+    if (!gui) {
+        why = "the plug-in has no gui extension";
+        return false;
+    }
+    if (!gui->is_api_supported(instance, kWindowApi, false)) {
+        why = std::string("the plug-in has no embedded ") + kWindowApi + " editor";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct StreamBytes {
+    std::vector<uint8_t> bytes;
+    size_t at = 0;
+};
+
+}  // namespace
+
+bool ClapHostedPlugin::saveState(std::vector<uint8_t>& state, std::string& why) {
+    if (!stateExtension) {
+        why = "the plug-in has no state extension";
+        return false;
+    }
+    StreamBytes into;
+    clap_ostream stream = {&into, [](const clap_ostream* out, const void* buffer, uint64_t size) {
+                               auto* bytes = static_cast<StreamBytes*>(out->ctx);
+                               const auto* from = static_cast<const uint8_t*>(buffer);
+                               bytes->bytes.insert(bytes->bytes.end(), from, from + size);
+                               return static_cast<int64_t>(size);
+                           }};
+    if (!stateExtension->save(instance, &stream)) {
+        why = "the plug-in's state save failed";
+        return false;
+    }
+    state = into.bytes;
+    return true;
+}
+
+bool ClapHostedPlugin::restoreState(const std::vector<uint8_t>& state) {
+    if (!stateExtension) return false;
+    StreamBytes from;
+    from.bytes = state;
+    clap_istream stream = {&from, [](const clap_istream* in, void* buffer, uint64_t size) {
+                               auto* bytes = static_cast<StreamBytes*>(in->ctx);
+                               const uint64_t left = bytes->bytes.size() - bytes->at;
+                               const uint64_t count = size < left ? size : left;
+                               if (count)
+                                   std::memcpy(buffer, bytes->bytes.data() + bytes->at, count);
+                               bytes->at += count;
+                               return static_cast<int64_t>(count);
+                           }};
+    // A project's state replaces the changes the host had not handed over yet.
+    {
+        std::lock_guard<std::mutex> lock(changesLock);
+        changes.clear();
+    }
+    return stateExtension->load(instance, &stream);
 }
 
 std::unique_ptr<HostedPlugin> loadClapPlugin(const std::string& plugin,

@@ -63,6 +63,14 @@ class ClapHostedPlugin : public HostedPlugin {
 
     std::vector<AutomationEvent> automation() override;
 
+    void automate(int index, float value) override;
+    bool restart(float sampleRate, int blockSize) override;
+    bool resumed() override { return activated && processing; }
+    bool inPlaceAllowed(std::string& why) override;
+    bool hasEditor(std::string& why) override;
+    bool saveState(std::vector<uint8_t>& state, std::string& why) override;
+    bool restoreState(const std::vector<uint8_t>& state) override;
+
     // What the plug-in sent the host from its editor, in order: gesture begins and ends
     // and values, by parameter index.
     enum class EditKind { begin, value, end };
@@ -113,6 +121,7 @@ class ClapHostedPlugin : public HostedPlugin {
     const clap_plugin_timer_support* timerSupport = nullptr;
     const clap_plugin_posix_fd_support* fdSupport = nullptr;
     const clap_plugin_preset_load* presetLoad = nullptr;
+    const clap_plugin_state* stateExtension = nullptr;
 
     std::vector<uint32_t> inputPorts, outputPorts;  // channels of each port
     int inputChannels = 0, outputChannels = 0;

@@ -4,6 +4,7 @@
 // values are the plug-in's own (normalised for VST 2).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +63,64 @@ class HostedPlugin {
 
     // The parameter changes the plug-in sent to the host (its editor's edits) so far.
     virtual std::vector<AutomationEvent> automation() = 0;
+
+    // What a host that judges plug-ins (kivhost validate) needs besides.
+
+    // The name of the interface's process call, as reports name it ("run", "process").
+    virtual const char* processCallName() const { return "process"; }
+    // A parameter change from any thread while another processes, as a host's automation
+    // sends it: the plug-in has it by one of the next blocks.
+    virtual void automate(int index, float value) { setParameter(index, value); }
+    // A program chosen on the host's main thread while another processes, in the way the
+    // interface lets hosts do it then.
+    virtual void setProgramWhileProcessing(int index) { setProgram(index); }
+    // A new sample rate and largest block for a suspended plug-in; false where the
+    // interface takes the rate only when an instance is made (a new one must be).
+    virtual bool restart(float sampleRate, int blockSize) {
+        (void)sampleRate, (void)blockSize;
+        return false;
+    }
+    // Whether the plug-in took the last resume (where the interface lets it refuse).
+    virtual bool resumed() { return true; }
+    // Whether hosts may hand the plug-in its outputs in its input buffers; where not, why.
+    virtual bool inPlaceAllowed(std::string& why) {
+        (void)why;
+        return true;
+    }
+    // Whether it has an editor that kivhost can open on this platform; where not, why.
+    virtual bool hasEditor(std::string& why) = 0;
+
+    // The plug-in's state as a host saves it in a project, as bytes; false where the
+    // plug-in keeps none that the interface saves, with why.
+    virtual bool saveState(std::vector<uint8_t>& state, std::string& why) {
+        (void)state;
+        why = std::string("kivhost saves no ") + interfaceName() + " state";
+        return false;
+    }
+    // Restores a state as a host loads a project; answers whether the plug-in took it.
+    // Before processing starts or between blocks.
+    virtual bool restoreState(const std::vector<uint8_t>& state) {
+        (void)state;
+        return false;
+    }
+    // A saved state damaged as a broken or foreign project file damages it, in forms
+    // that reach the plug-in (what kivhost's own framing holds stays whole), each with a
+    // description. Bytes the plug-in reads as they are: cut short, emptied, noise.
+    struct DamagedState {
+        std::string what;
+        std::vector<uint8_t> state;
+    };
+    virtual std::vector<DamagedState> damagedStates(const std::vector<uint8_t>& state,
+                                                    unsigned seed) {
+        return damagedStreams(state, seed);
+    }
+    static std::vector<DamagedState> damagedStreams(const std::vector<uint8_t>& stream,
+                                                    unsigned seed);
 };
+
+// The interface a plug-in argument names, by its form alone (nothing is loaded).
+enum class PluginInterface { vst2, lv2, vst3, clap };
+PluginInterface interfaceNamed(const std::string& plugin);
 
 // Loads the plug-in that the text names: a VST 2 library, an LV2 bundle folder or plug-in
 // URI, a .vst3 bundle, a .clap file (a file of several plug-ins takes "FILE#ID"), at the

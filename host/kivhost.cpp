@@ -1,4 +1,5 @@
-// kivhost: a command-line host for VST 2 plug-ins, and on Linux for LV2 plug-ins.
+// kivhost: a command-line host for VST 2, VST 3 and CLAP plug-ins, and on Linux for LV2
+// plug-ins.
 #include <cstdio>
 #include <cstring>
 
@@ -9,7 +10,11 @@ namespace {
 const char* const usage =
     "usage: kivhost COMMAND ...\n"
 #ifdef KIV_HOST_LV2
-    "  PLUGIN: a VST 2 library, an LV2 bundle folder or an LV2 plug-in's URI\n"
+    "  PLUGIN: a VST 2 library, an LV2 bundle folder or an LV2 plug-in's URI, a VST 3\n"
+    "          bundle (.vst3) or a CLAP file (.clap, or FILE.clap#ID)\n"
+#else
+    "  PLUGIN: a VST 2 library, a VST 3 bundle or module (.vst3) or a CLAP file (.clap, or\n"
+    "          FILE.clap#ID)\n"
 #endif
     "  kivhost info PLUGIN\n"
     "      names, flags, pins, parameters and programs of the plug-in\n"
@@ -19,7 +24,8 @@ const char* const usage =
     "      runs the sound file IN through the plug-in into OUT\n"
     "  kivhost validate PLUGIN [--strict] [--quick] [--seed N] [--check ID[,ID]...]\n"
     "                  [--time-limit SECONDS] [--memory-limit MIB] [--json]\n"
-    "      checks a VST 2 plug-in as a careful host would, each check in a process of its own\n"
+    "      checks the plug-in as a careful host would, through its interface, each check\n"
+    "      in a process of its own\n"
 #if defined(KIV_HOST_X11) || defined(KIV_HOST_WIN32)
     "  kivhost snapshot PLUGIN OUT.png [--program N] [--set INDEX=VALUE]... [--force-value]\n"
     "                   [--audio IN [--at SECONDS]] [--click X,Y]...\n"

@@ -9,6 +9,7 @@
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/options/options.h>
 #include <lv2/presets/presets.h>
+#include <lv2/state/state.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "host/lv2_world.h"
 #include "host/plugin_loaders.h"
 
 namespace {
@@ -166,6 +168,16 @@ class Lv2Plugin : public HostedPlugin {
         return automationEvents;
     }
 
+    const char* processCallName() const override { return "run"; }
+    void automate(int index, float value) override;
+    void setProgramWhileProcessing(int index) override;
+    bool inPlaceAllowed(std::string& why) override;
+    bool hasEditor(std::string& why) override;
+    bool saveState(std::vector<uint8_t>& state, std::string& why) override;
+    bool restoreState(const std::vector<uint8_t>& state) override;
+    std::vector<DamagedState> damagedStates(const std::vector<uint8_t>& state,
+                                            unsigned seed) override;
+
   private:
     std::string nodeOwned(LilvNode* node) {
         std::string text = nodeText(node);
@@ -176,6 +188,8 @@ class Lv2Plugin : public HostedPlugin {
     void connectWorkPorts();
     void uiWrite(uint32_t port, uint32_t size, uint32_t format, const void* buffer);
     void tellEditor(size_t port);
+    const LV2_State_Interface* stateInterface() const;
+    int indexOfSymbol(const char* symbol) const;
 
     LilvWorld* world;
     const LilvPlugin* plugin;
@@ -189,6 +203,8 @@ class Lv2Plugin : public HostedPlugin {
     // Edits from the editor reach the control ports at the next block, on the audio thread.
     std::unique_ptr<std::atomic<float>[]> editedValue;
     std::unique_ptr<std::atomic<bool>[]> edited;
+    // The values the editor is told, which the thread that processes may change meanwhile.
+    std::unique_ptr<std::atomic<float>[]> shownValue;
     std::mutex automationLock;
     std::vector<AutomationEvent> automationEvents;
 
@@ -298,7 +314,11 @@ bool Lv2Plugin::instantiate(const std::string& name, std::string& error) {
 
     edited.reset(new std::atomic<bool>[controls.size()]);
     editedValue.reset(new std::atomic<float>[controls.size()]);
-    for (size_t i = 0; i < controls.size(); ++i) edited[i] = false;
+    shownValue.reset(new std::atomic<float>[controls.size()]);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        edited[i] = false;
+        shownValue[i] = ports[controls[i]].value;
+    }
 
     LilvNode* presetClass = lilv_new_uri(world, LV2_PRESETS__Preset);
     LilvNodes* related = lilv_plugin_get_related(plugin, presetClass);
@@ -382,6 +402,7 @@ ParameterRange Lv2Plugin::parameterRange(int index) {
 
 void Lv2Plugin::setParameter(int index, float value) {
     control(index).value = value;
+    shownValue[static_cast<size_t>(index)].store(value, std::memory_order_relaxed);
     if (ui) tellEditor(controls[static_cast<size_t>(index)]);
 }
 
@@ -440,8 +461,11 @@ void Lv2Plugin::connectWorkPorts() {
 
 void Lv2Plugin::process(float** inputs, float** outputs, int frames) {
     for (size_t i = 0; i < controls.size(); ++i)
-        if (edited[i].exchange(false, std::memory_order_acquire))
-            ports[controls[i]].value = editedValue[i].load(std::memory_order_relaxed);
+        if (edited[i].exchange(false, std::memory_order_acquire)) {
+            const float value = editedValue[i].load(std::memory_order_relaxed);
+            ports[controls[i]].value = value;
+            shownValue[i].store(value, std::memory_order_relaxed);
+        }
     for (size_t i = 0; i < audioInputs.size(); ++i)
         lilv_instance_connect_port(instance, static_cast<uint32_t>(audioInputs[i]), inputs[i]);
     for (size_t i = 0; i < audioOutputs.size(); ++i)
@@ -536,9 +560,12 @@ bool Lv2Plugin::openEditor(void* parent, std::string& error) {
 }
 
 void Lv2Plugin::tellEditor(size_t port) {
-    if (ui && uiDescriptor->port_event)
-        uiDescriptor->port_event(ui, static_cast<uint32_t>(port), sizeof(float), 0,
-                                 &ports[port].value);
+    if (!ui || !uiDescriptor->port_event) return;
+    const auto at = std::find(controls.begin(), controls.end(), port);
+    if (at == controls.end()) return;
+    const float value =
+        shownValue[static_cast<size_t>(at - controls.begin())].load(std::memory_order_relaxed);
+    uiDescriptor->port_event(ui, static_cast<uint32_t>(port), sizeof(float), 0, &value);
 }
 
 void Lv2Plugin::uiWrite(uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
@@ -565,6 +592,289 @@ void Lv2Plugin::closeEditor() {
     uiDescriptor = nullptr;
     if (uiLibrary) dlclose(uiLibrary);
     uiLibrary = nullptr;
+}
+
+void Lv2Plugin::automate(int index, float value) {
+    const auto slot = static_cast<size_t>(index);
+    if (slot >= controls.size()) return;
+    editedValue[slot].store(value, std::memory_order_relaxed);
+    edited[slot].store(true, std::memory_order_release);
+}
+
+int Lv2Plugin::indexOfSymbol(const char* symbol) const {
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (nodeText(lilv_port_get_symbol(plugin, ports[controls[i]].lilv)) == symbol)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// A preset's port values reach the audio thread as automation does; its other state would
+// need the plug-in's restore, which LV2 hosts call only while run() is not running.
+void Lv2Plugin::setProgramWhileProcessing(int index) {
+    LilvNode* preset = lilv_new_uri(world, presets.at(static_cast<size_t>(index)).c_str());
+    LilvState* state = lilv_state_new_from_world(world, &urids.map, preset);
+    lilv_node_free(preset);
+    if (!state) return;
+    lilv_state_emit_port_values(
+        state,
+        [](const char* symbol, void* data, const void* value, uint32_t size, uint32_t type) {
+            auto* self = static_cast<Lv2Plugin*>(data);
+            const int at = self->indexOfSymbol(symbol);
+            if (at < 0 || size != sizeof(float) || type != self->urids.idOf(LV2_ATOM__Float))
+                return;
+            float number;
+            std::memcpy(&number, value, sizeof number);
+            self->automate(at, number);
+        },
+        this);
+    lilv_state_free(state);
+}
+
+bool Lv2Plugin::inPlaceAllowed(std::string& why) {
+    LilvNode* broken = lilv_new_uri(world, LV2_CORE__inPlaceBroken);
+    const bool allowed = !lilv_plugin_has_feature(plugin, broken);
+    lilv_node_free(broken);
+    if (!allowed) why = "the plug-in says it cannot process in place (lv2:inPlaceBroken)";
+    return allowed;
+}
+
+bool Lv2Plugin::hasEditor(std::string& why) {
+    LilvUIs* uis = lilv_plugin_get_uis(plugin);
+    LilvNode* x11 = lilv_new_uri(world, LV2_UI__X11UI);
+    bool found = false;
+    LILV_FOREACH(uis, i, uis) found = found || lilv_ui_is_a(lilv_uis_get(uis, i), x11);
+    lilv_node_free(x11);
+    lilv_uis_free(uis);
+    if (!found) why = "the plug-in has no X11 UI";
+    return found;
+}
+
+const LV2_State_Interface* Lv2Plugin::stateInterface() const {
+    const auto* descriptor = lilv_instance_get_descriptor(instance);
+    if (!descriptor->extension_data) return nullptr;
+    return static_cast<const LV2_State_Interface*>(
+        lilv_instance_get_extension_data(instance, LV2_STATE__interface));
+}
+
+namespace {
+
+// kivhost's saved LV2 state, as hosts keep it: the control ports' values by symbol, then
+// the properties the plug-in stored through its state interface, by URI. Numbers are
+// little-endian 32-bit words; texts a word of their length, then their bytes:
+//   "KhL2", word version (1), word port count, (symbol, float32 value)...,
+//   word property count, (key URI, type URI, word flags, word size, value bytes)...
+const char kStateMagic[4] = {'K', 'h', 'L', '2'};
+
+struct StateProperty {
+    std::string key, type;
+    uint32_t flags;
+    std::vector<uint8_t> value;
+};
+
+struct SavedLv2State {
+    std::vector<std::pair<std::string, float>> ports;
+    std::vector<StateProperty> properties;
+};
+
+void putWord(std::vector<uint8_t>& out, uint32_t word) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(word >> shift));
+}
+
+void putText(std::vector<uint8_t>& out, const std::string& text) {
+    putWord(out, static_cast<uint32_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+std::vector<uint8_t> encode(const SavedLv2State& state) {
+    std::vector<uint8_t> out(kStateMagic, kStateMagic + 4);
+    putWord(out, 1);
+    putWord(out, static_cast<uint32_t>(state.ports.size()));
+    for (const auto& port : state.ports) {
+        putText(out, port.first);
+        uint32_t bits;
+        std::memcpy(&bits, &port.second, sizeof bits);
+        putWord(out, bits);
+    }
+    putWord(out, static_cast<uint32_t>(state.properties.size()));
+    for (const StateProperty& property : state.properties) {
+        putText(out, property.key);
+        putText(out, property.type);
+        putWord(out, property.flags);
+        putWord(out, static_cast<uint32_t>(property.value.size()));
+        out.insert(out.end(), property.value.begin(), property.value.end());
+    }
+    return out;
+}
+
+class StateReader {
+  public:
+    explicit StateReader(const std::vector<uint8_t>& bytes) : bytes(bytes) {}
+    bool word(uint32_t& value) {
+        if (bytes.size() - at < 4) return false;
+        value = static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+                static_cast<uint32_t>(bytes[at + 2]) << 16 |
+                static_cast<uint32_t>(bytes[at + 3]) << 24;
+        at += 4;
+        return true;
+    }
+    bool block(std::vector<uint8_t>& value, uint32_t size) {
+        if (bytes.size() - at < size) return false;
+        value.assign(bytes.begin() + static_cast<long>(at),
+                     bytes.begin() + static_cast<long>(at + size));
+        at += size;
+        return true;
+    }
+    bool text(std::string& value) {
+        uint32_t size;
+        std::vector<uint8_t> raw;
+        if (!word(size) || !block(raw, size)) return false;
+        value.assign(raw.begin(), raw.end());
+        return true;
+    }
+    bool done() const { return at == bytes.size(); }
+
+  private:
+    const std::vector<uint8_t>& bytes;
+    size_t at = 0;
+};
+
+bool decode(const std::vector<uint8_t>& bytes, SavedLv2State& state) {
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kStateMagic, 4) != 0) return false;
+    StateReader read(bytes);
+    std::vector<uint8_t> magic;
+    uint32_t version = 0, ports = 0, properties = 0;
+    if (!read.block(magic, 4) || !read.word(version) || version != 1 || !read.word(ports))
+        return false;
+    for (uint32_t p = 0; p < ports; ++p) {
+        std::string symbol;
+        uint32_t bits;
+        if (!read.text(symbol) || !read.word(bits)) return false;
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        state.ports.emplace_back(symbol, value);
+    }
+    if (!read.word(properties)) return false;
+    for (uint32_t p = 0; p < properties; ++p) {
+        StateProperty property;
+        uint32_t size;
+        if (!read.text(property.key) || !read.text(property.type) || !read.word(property.flags) ||
+            !read.word(size) || !read.block(property.value, size))
+            return false;
+        state.properties.push_back(std::move(property));
+    }
+    return read.done();
+}
+
+struct StoreTarget {
+    UridMap* urids;
+    std::vector<StateProperty>* properties;
+};
+
+struct RetrieveSource {
+    UridMap* urids;
+    const std::vector<StateProperty>* properties;
+};
+
+}  // namespace
+
+bool Lv2Plugin::saveState(std::vector<uint8_t>& state, std::string& why) {
+    SavedLv2State saved;
+    for (size_t i = 0; i < controls.size(); ++i)
+        saved.ports.emplace_back(nodeText(lilv_port_get_symbol(plugin, ports[controls[i]].lilv)),
+                                 ports[controls[i]].value);
+    if (const LV2_State_Interface* extension = stateInterface()) {
+        StoreTarget target = {&urids, &saved.properties};
+        auto store = [](LV2_State_Handle handle, uint32_t key, const void* value, size_t size,
+                        uint32_t type, uint32_t flags) -> LV2_State_Status {
+            auto* into = static_cast<StoreTarget*>(handle);
+            const char* keyUri = into->urids->uriOf(key);
+            const char* typeUri = into->urids->uriOf(type);
+            if (!keyUri || !typeUri || (size && !value)) return LV2_STATE_ERR_BAD_TYPE;
+            // Only what can be kept apart from the instance: plain, portable values.
+            if (!(flags & LV2_STATE_IS_POD)) return LV2_STATE_ERR_BAD_FLAGS;
+            const auto* bytes = static_cast<const uint8_t*>(value);
+            into->properties->push_back(
+                {keyUri, typeUri, flags, std::vector<uint8_t>(bytes, bytes + size)});
+            return LV2_STATE_SUCCESS;
+        };
+        const LV2_State_Status status =
+            extension->save(lilv_instance_get_handle(instance), store, &target,
+                            LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features.data());
+        if (status != LV2_STATE_SUCCESS) {
+            why = "the plug-in's state save answered status " + std::to_string(status);
+            return false;
+        }
+    }
+    state = encode(saved);
+    return true;
+}
+
+bool Lv2Plugin::restoreState(const std::vector<uint8_t>& state) {
+    SavedLv2State saved;
+    if (!decode(state, saved)) return false;
+    for (const auto& port : saved.ports) {
+        const int at = indexOfSymbol(port.first.c_str());
+        if (at >= 0) setParameter(at, port.second);
+    }
+    // A state of port values alone is what a plug-in without a state interface keeps.
+    const LV2_State_Interface* extension = stateInterface();
+    if (!extension) return saved.properties.empty();
+    RetrieveSource source = {&urids, &saved.properties};
+    auto retrieve = [](LV2_State_Handle handle, uint32_t key, size_t* size, uint32_t* type,
+                       uint32_t* flags) -> const void* {
+        const auto* from = static_cast<RetrieveSource*>(handle);
+        const char* keyUri = from->urids->uriOf(key);
+        for (const StateProperty& property : *from->properties) {
+            if (!keyUri || property.key != keyUri) continue;
+            if (size) *size = property.value.size();
+            if (type) *type = from->urids->idOf(property.type.c_str());
+            if (flags) *flags = property.flags;
+            // A value of no bytes still has an address, as a host's store gives it.
+            static const uint8_t none = 0;
+            return property.value.empty() ? &none : property.value.data();
+        }
+        return nullptr;
+    };
+    const LV2_State_Status status = extension->restore(lilv_instance_get_handle(instance), retrieve,
+                                                       &source, 0, features.data());
+    return status == LV2_STATE_SUCCESS;
+}
+
+// The plug-in's properties damaged, every one of them the same way so that a plug-in that
+// takes what is whole has nothing to take; the ports' values, which the host sets itself,
+// are left out.
+std::vector<HostedPlugin::DamagedState> Lv2Plugin::damagedStates(const std::vector<uint8_t>& state,
+                                                                 unsigned seed) {
+    SavedLv2State saved;
+    std::vector<DamagedState> damaged;
+    if (!decode(state, saved)) return damaged;
+    saved.ports.clear();
+    std::vector<StateProperty> properties = saved.properties;
+    auto add = [&](const std::string& what, void (*damage)(StateProperty&, uint32_t&)) {
+        SavedLv2State copy = saved;
+        uint32_t noise = seed * 2654435761u + 1;
+        for (StateProperty& property : copy.properties) damage(property, noise);
+        damaged.push_back({what, encode(copy)});
+    };
+    damaged.push_back({"a state without properties", encode(SavedLv2State())});
+    if (properties.empty()) return damaged;
+    add("every property of a type no plug-in knows",
+        [](StateProperty& p, uint32_t&) { p.type = "urn:kivhost:validate#NoSuchType"; });
+    add("every property of another type (a float for an int, an int for anything else)",
+        [](StateProperty& p, uint32_t&) {
+            p.type = p.type == LV2_ATOM__Int ? LV2_ATOM__Float : LV2_ATOM__Int;
+        });
+    add("every property's value of no bytes", [](StateProperty& p, uint32_t&) { p.value.clear(); });
+    add("every property's value cut to half its size",
+        [](StateProperty& p, uint32_t&) { p.value.resize(p.value.size() / 2); });
+    add("every property's value noise of its size, a text without its closing zero",
+        [](StateProperty& p, uint32_t& noise) {
+            for (uint8_t& byte : p.value) {
+                noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
+                byte = static_cast<uint8_t>(noise >> 24) | 1;
+            }
+        });
+    return damaged;
 }
 
 // A bundle's folder as the file URI lilv takes, with its closing slash.
@@ -602,9 +912,8 @@ void loadCoreSpecification(LilvWorld* world) {
 
 }  // namespace
 
-std::unique_ptr<HostedPlugin> loadLv2Plugin(const std::string& bundleOrUri,
-                                            const HostSettings& settings, std::string& error) {
-    LilvWorld* world = lilv_world_new();
+const LilvPlugin* findLv2Plugin(LilvWorld* world, const std::string& bundleOrUri,
+                                std::string& error) {
     const LilvPlugin* found = nullptr;
     std::string folder = bundleOrUri;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -613,12 +922,10 @@ std::unique_ptr<HostedPlugin> loadLv2Plugin(const std::string& bundleOrUri,
         struct stat status;
         if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
             error = bundleOrUri + ": no such LV2 bundle folder";
-            lilv_world_free(world);
             return nullptr;
         }
         if (!exists(folder + "/manifest.ttl")) {
             error = bundleOrUri + ": the bundle holds no LV2 plug-in (it has no manifest.ttl)";
-            lilv_world_free(world);
             return nullptr;
         }
         // The plug-in classes of the installed LV2 core, then the bundle alone: a plug-in
@@ -641,7 +948,6 @@ std::unique_ptr<HostedPlugin> loadLv2Plugin(const std::string& bundleOrUri,
             error = bundleOrUri + (count == 0 ? ": the bundle holds no LV2 plug-in"
                                               : ": the bundle holds several plug-ins; name one "
                                                 "by its URI");
-            lilv_world_free(world);
             return nullptr;
         }
     } else {
@@ -652,9 +958,19 @@ std::unique_ptr<HostedPlugin> loadLv2Plugin(const std::string& bundleOrUri,
         if (!found) {
             error = bundleOrUri + ": no LV2 plug-in of this URI is installed (LV2_PATH: " +
                     (std::getenv("LV2_PATH") ? std::getenv("LV2_PATH") : "the usual folders") + ")";
-            lilv_world_free(world);
             return nullptr;
         }
+    }
+    return found;
+}
+
+std::unique_ptr<HostedPlugin> loadLv2Plugin(const std::string& bundleOrUri,
+                                            const HostSettings& settings, std::string& error) {
+    LilvWorld* world = lilv_world_new();
+    const LilvPlugin* found = findLv2Plugin(world, bundleOrUri, error);
+    if (!found) {
+        lilv_world_free(world);
+        return nullptr;
     }
     std::unique_ptr<Lv2Plugin> hosted(new Lv2Plugin(world, found, settings));
     if (!hosted->instantiate(bundleOrUri, error)) return nullptr;

@@ -133,6 +133,13 @@ class Vst2Plugin : public HostedPlugin {
 
     std::vector<AutomationEvent> automation() override { return host->automation(); }
 
+    const char* processCallName() const override { return "processReplacing"; }
+    bool hasEditor(std::string& why) override {
+        if (host->effect()->flags & effFlagsHasEditor) return true;
+        why = "the effect has no editor";
+        return false;
+    }
+
   private:
     std::unique_ptr<PluginHost> host;
 };

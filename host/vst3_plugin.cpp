@@ -89,6 +89,13 @@ class Vst3Plugin : public HostedPlugin {
         return automationEvents;
     }
 
+    void automate(int index, float value) override { sendToProcessor(index, value); }
+    bool restart(float sampleRate, int blockSize) override;
+    bool resumed() override { return active && activeResult == kResultOk; }
+    bool hasEditor(std::string& why) override { return makeView(why); }
+    bool saveState(std::vector<uint8_t>& state, std::string& why) override;
+    bool restoreState(const std::vector<uint8_t>& state) override;
+
   private:
     static int channelsOf(const std::vector<Bus>& buses) {
         int channels = 0;
@@ -118,6 +125,7 @@ class Vst3Plugin : public HostedPlugin {
     bool separateController = false;
     bool componentReady = false, controllerReady = false;
     bool active = false, processing = false;
+    tresult activeResult = kResultOk;
 
     std::vector<Bus> inputBuses, outputBuses;
     std::vector<ParameterInfo> parameters;
@@ -444,7 +452,7 @@ void Vst3Plugin::prepare() {
 }
 
 void Vst3Plugin::resume() {
-    if (!active) component->setActive(true);
+    if (!active) activeResult = component->setActive(true);
     active = true;
     if (!processing) processor->setProcessing(true);
     processing = true;
@@ -493,6 +501,38 @@ void Vst3Plugin::process(float** inputs, float** outputs, int frames) {
         std::fprintf(stderr, "kivhost: warning: the plug-in's process answered %s\n",
                      vst3ResultText(result).c_str());
     }
+}
+
+bool Vst3Plugin::restart(float sampleRate, int blockSize) {
+    suspend();
+    ProcessSetup setup{kRealtime, kSample32, blockSize, sampleRate};
+    if (processor->setupProcessing(&setup) != kResultOk) return false;
+    settings.sampleRate = sampleRate;
+    settings.blockSize = blockSize;
+    return true;
+}
+
+// The component's state, which holds what the plug-in sounds like; the controller learns
+// it again when it is restored, as hosts sync the two.
+bool Vst3Plugin::saveState(std::vector<uint8_t>& state, std::string& why) {
+    Vst3MemoryStream stream;
+    const tresult result = component->getState(&stream);
+    if (result != kResultOk) {
+        why = "the component's getState answered " + vst3ResultText(result);
+        return false;
+    }
+    state = stream.bytes();
+    return true;
+}
+
+bool Vst3Plugin::restoreState(const std::vector<uint8_t>& state) {
+    Vst3MemoryStream stream(state);
+    if (component->setState(&stream) != kResultOk) return false;
+    stream.rewind();
+    controller->setComponentState(&stream);
+    // A project's state replaces the changes not handed to the processor yet.
+    for (size_t i = 0; i < parameters.size(); ++i) waiting[i] = false;
+    return true;
 }
 
 bool Vst3Plugin::makeView(std::string& error) {

@@ -63,6 +63,18 @@ std::unique_ptr<PluginHost> instance(const ValidateContext& context, const HostS
     return host;
 }
 
+std::unique_ptr<HostedPlugin> tryHosted(const ValidateContext& context,
+                                        const HostSettings& settings, std::string& error) {
+    return loadHostedPlugin(context.plugin, settings, error);
+}
+
+std::unique_ptr<HostedPlugin> hosted(const ValidateContext& context, const HostSettings& settings) {
+    std::string error;
+    auto plugin = tryHosted(context, settings, error);
+    if (!plugin) failCheck(error);
+    return plugin;
+}
+
 float oddFloat(std::mt19937& random) {
     static const float odd[] = {std::numeric_limits<float>::quiet_NaN(),
                                 std::numeric_limits<float>::infinity(),

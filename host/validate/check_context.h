@@ -6,11 +6,14 @@
 #include <random>
 #include <string>
 
+#include "host/hosted_plugin.h"
 #include "host/plugin_host.h"
 #include "host/validate/check_record.h"
 
 struct ValidateContext {
     std::string plugin;
+    // The interface the plug-in is judged through, as its argument names it.
+    PluginInterface pluginInterface = PluginInterface::vst2;
     unsigned seed = 1;
     bool quick = false;
     // Also what no host sends: odd values and rates, requests out of order.
@@ -47,6 +50,14 @@ inline void expect(bool condition, const std::string& seen) {
 // fails the check.
 std::unique_ptr<PluginHost> instance(const ValidateContext& context,
                                      const HostSettings& settings = HostSettings());
+
+// A new instance of a plug-in of another interface than VST 2, made as kivhost's other
+// commands make it, at the settings' rate and block size; a failure to make one fails the
+// check. tryHosted answers null instead, with error set.
+std::unique_ptr<HostedPlugin> hosted(const ValidateContext& context,
+                                     const HostSettings& settings = HostSettings());
+std::unique_ptr<HostedPlugin> tryHosted(const ValidateContext& context,
+                                        const HostSettings& settings, std::string& error);
 
 // Floats a careless host or automation lane might send, and ordinary ones.
 float oddFloat(std::mt19937& random);

@@ -18,9 +18,13 @@ struct Check {
     const char* nameAt(bool strict) const { return strict && strictName ? strictName : name; }
 };
 
-// Every check, in the order they run; the first loads the plug-in, and the others run only
-// once it has.
+// Every check of a VST 2 plug-in, in the order they run; the first loads the plug-in, and
+// the others run only once it has.
 const std::vector<Check>& allChecks();
+// The checks of a plug-in of the interface, in the same way: for VST 2 allChecks(), for the
+// others those of what every host does, through kivhost's plug-in interface, with the
+// interface's own.
+const std::vector<Check>& checksOf(PluginInterface kind);
 
 // The checks, by subject.
 void checkLoad(const ValidateContext& context);
@@ -37,3 +41,22 @@ void checkOddInput(const ValidateContext& context);
 void checkConcurrentChanges(const ValidateContext& context);
 void checkSavedState(const ValidateContext& context);
 void checkEditors(const ValidateContext& context);
+
+// The checks of plug-ins of the other interfaces.
+void checkHostedLoad(const ValidateContext& context);
+void checkHostedInstances(const ValidateContext& context);
+void checkHostedRatesAndBlocks(const ValidateContext& context);
+void checkHostedOddRates(const ValidateContext& context);
+void checkHostedGuards(const ValidateContext& context);
+void checkHostedInPlace(const ValidateContext& context);
+void checkHostedOddInput(const ValidateContext& context);
+void checkHostedConcurrentChanges(const ValidateContext& context);
+void checkHostedSavedState(const ValidateContext& context);
+void checkHostedDamagedState(const ValidateContext& context);
+void checkHostedActivation(const ValidateContext& context);
+void checkHostedEditors(const ValidateContext& context);
+#ifdef KIV_HOST_LV2
+void checkLv2Calls(const ValidateContext& context);
+#endif
+void checkVst3Calls(const ValidateContext& context);
+void checkClapCalls(const ValidateContext& context);

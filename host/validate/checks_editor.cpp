@@ -8,9 +8,11 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "host/validate/audio_buffers.h"
 #include "host/validate/checks.h"
+#include "host/validate/hosted_audio.h"
 #ifdef KIV_HOST_X11
 #include "host/parent_window.h"
 #endif
@@ -182,4 +184,90 @@ void checkEditors(const ValidateContext& context) {
     audio.join();
     if (processing) stopProcessing(*host);
     during("effClose");
+}
+
+// The same for plug-ins of the other interfaces, through kivhost's plug-in interface:
+// automation reaches the plug-in as a host's automation does while audio runs.
+void checkHostedEditors(const ValidateContext& context) {
+    auto plugin = hosted(context, settingsAt(44100.0f, 64));
+    std::string why;
+    if (!plugin->hasEditor(why)) skipCheck(why);
+    if (!context.display)
+        skipCheck("no display for the editor: DISPLAY names no X server that answers, and " +
+                  context.noDisplay);
+    std::string error;
+    during("opening a window of kivhost's for the editor");
+    auto window = HostWindow::open(error);
+    if (!window) skipCheck("no window for the editor: " + error);
+    plugin->prepare();
+    resumeHosted(context, *plugin, "44100 Hz, blocks of up to 64");
+    std::atomic<bool> running{true};
+    const int parameters = plugin->parameterCount();
+    std::vector<ParameterRange> ranges;
+    for (int i = 0; i < parameters; ++i) ranges.push_back(plugin->parameterRange(i));
+    std::thread audio([&] {
+        std::mt19937 random(context.seed + 1);
+        ChannelBuffers buffers = buffersFor(*plugin, 64);
+        buffers.fillInputs(random);
+        HostedBlock how;
+        how.named = false;
+        how.finite = !context.strict;
+        for (int block = 0; running; ++block)
+            processHosted(context, *plugin, buffers, 64 - block % 64, "", how);
+    });
+    std::thread automation([&] {
+        std::mt19937 random(context.seed + 2);
+        while (running && parameters) {
+            const int index = static_cast<int>(random() % static_cast<unsigned>(parameters));
+            const float point = laneValue(random);
+            plugin->automate(
+                index, context.strict
+                           ? oddFloat(random)
+                           : ranges[index].low + point * (ranges[index].high - ranges[index].low));
+            if (!context.strict) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    std::mt19937 random(context.seed + 3);
+    const int rounds = context.quick ? 100 : 500;
+    const int fewest = 10;
+    for (int round = 0; round < rounds; ++round) {
+        if (round >= fewest && secondsInCheck() > context.roundsBudget) break;
+        const std::string values = "round " + std::to_string(round) + " of " +
+                                   std::to_string(rounds) + ", audio and automation running";
+        int width = 0, height = 0;
+        std::string sizeError;
+        if (!plugin->editorSizedWhenOpen()) {
+            during("asking for the editor's size", values);
+            if (!plugin->editorSize(width, height, sizeError)) {
+                running = false;
+                failCheck("the editor gave no size (round " + std::to_string(round) +
+                          "): " + sizeError);
+            }
+        }
+        during("opening the editor", values);
+        std::string openError;
+        if (!plugin->openEditor(window->handle(), openError)) {
+            running = false;
+            failCheck("the editor did not open (round " + std::to_string(round) +
+                      "): " + openError);
+        }
+        const int idles = static_cast<int>(random() % 4);
+        for (int idle = 0; idle < idles; ++idle) {
+            during("idling the editor", values);
+            window->pump();
+            plugin->idleEditor();
+        }
+        if (round % 50 == 0 && plugin->programCount()) {
+            during("choosing a program", values + ", the editor open");
+            plugin->setProgramWhileProcessing(round % plugin->programCount());
+        }
+        during("closing the editor", values);
+        plugin->closeEditor();
+        window->pump();
+    }
+    running = false;
+    automation.join();
+    audio.join();
+    suspendHosted(context, *plugin, "after the editor's rounds");
+    during("freeing the instance");
 }

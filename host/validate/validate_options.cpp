@@ -12,15 +12,16 @@
 
 namespace {
 
-const Check* findCheck(const std::string& id) {
-    for (const Check& check : allChecks())
+const Check* findCheck(PluginInterface kind, const std::string& id) {
+    for (const Check& check : checksOf(kind))
         if (id == check.id) return &check;
     return nullptr;
 }
 
-std::string checkIds() {
+std::string checkIds(PluginInterface kind) {
     std::string ids;
-    for (const Check& check : allChecks()) ids += (ids.empty() ? "" : ", ") + std::string(check.id);
+    for (const Check& check : checksOf(kind))
+        ids += (ids.empty() ? "" : ", ") + std::string(check.id);
     return ids;
 }
 
@@ -53,6 +54,20 @@ std::string seconds(double value) {
 bool parseValidateOptions(const Arguments& arguments, ValidateOptions& options,
                           std::string& error) {
     std::vector<std::string> positional;
+    // The plug-in's interface decides which checks there are: it is found first.
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        const bool takesValue = word == "--seed" || word == "--time-limit" ||
+                                word == "--memory-limit" || word == "--check" ||
+                                word == "--check-record";
+        if (takesValue)
+            ++i;
+        else if (word.rfind("--", 0) != 0) {
+            options.context.pluginInterface = interfaceNamed(word);
+            break;
+        }
+    }
+    const PluginInterface kind = options.context.pluginInterface;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -88,7 +103,7 @@ bool parseValidateOptions(const Arguments& arguments, ValidateOptions& options,
             ++i;
         } else if (option == "--check") {
             if (!hasValue || value.empty()) {
-                error = "--check: the names of checks must follow (" + checkIds() + ")";
+                error = "--check: the names of checks must follow (" + checkIds(kind) + ")";
                 return false;
             }
             size_t from = 0;
@@ -96,8 +111,8 @@ bool parseValidateOptions(const Arguments& arguments, ValidateOptions& options,
                 const size_t comma = value.find(',', from);
                 const std::string id = value.substr(
                     from, comma == std::string::npos ? std::string::npos : comma - from);
-                if (!findCheck(id)) {
-                    error = "--check " + id + ": no such check (" + checkIds() + ")";
+                if (!findCheck(kind, id)) {
+                    error = "--check " + id + ": no such check (" + checkIds(kind) + ")";
                     return false;
                 }
                 options.checks.push_back(id);
@@ -127,7 +142,7 @@ bool parseValidateOptions(const Arguments& arguments, ValidateOptions& options,
     }
     options.context.plugin = positional[0];
     for (const std::string& id : options.checks) {
-        if (findCheck(id)->strictOnly && !options.context.strict) {
+        if (findCheck(kind, id)->strictOnly && !options.context.strict) {
             error = "--check " + id + ": a check of the strict level (add --strict)";
             return false;
         }

@@ -477,8 +477,7 @@ TEST(ValidateOptions, MissingLibraryOrFolderIsOneLineOnStderr) {
     const CommandResult folder = runCommand({kivhostPath(), "validate", FAULTY_PLUGIN_DIR});
     EXPECT_EQ(folder.exitCode, 1);
     EXPECT_EQ(folder.out, "");
-    EXPECT_NE(folder.err.find("validate judges VST 2 plug-ins, a library file; this is a folder"),
-              std::string::npos)
+    EXPECT_NE(folder.err.find(": a folder, but no plug-in bundle"), std::string::npos)
         << folder.err;
 }
 

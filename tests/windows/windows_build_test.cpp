@@ -517,6 +517,19 @@ TEST_P(WindowsFiles, PluginsPassValidateQuick) {
     }
 }
 
+// kivhost.exe judges the other interfaces' modules as the Linux kivhost does (one plug-in of
+// each, to keep the run short: the checks are the same code as on Linux).
+TEST_P(WindowsFiles, OtherInterfacesPassValidateQuick) {
+    for (const std::string& plugin : {GetParam().folder() + "/vst3/Kiv_Spatiora.vst3",
+                                      GetParam().folder() + "/clap/Kiv_Spatiora.clap"}) {
+        const CommandResult result = kivhost(GetParam(), {"validate", plugin, "--quick"});
+        EXPECT_EQ(result.exitCode, 0) << plugin << "\n" << result.out << result.err;
+        EXPECT_NE(result.out.find("\nall checks passed\n"), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find("damaged states refused without a change"), std::string::npos)
+            << result.out;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Platforms, WindowsFiles, testing::ValuesIn(kWindows),
                          [](const testing::TestParamInfo<Platform>& info) {
                              return std::string(info.param.name);
