@@ -12,6 +12,7 @@
 
 #include "host/validate/audio_buffers.h"
 #include "host/validate/checks.h"
+#include "host/validate/odd_signals.h"
 
 namespace {
 
@@ -259,31 +260,9 @@ void checkOddInput(const ValidateContext& context) {
     AEffect* effect = host->effect();
     startProcessing(*host, 44100.0f, 256);
     ChannelBuffers buffers(effect->numInputs, effect->numOutputs, 256);
-    const float denormal = std::numeric_limits<float>::denorm_min();
-    struct Signal {
-        const char* name;
-        float level;
-        int halfPeriod;  // frames; 0 for a constant
-    };
-    // Ordinary input: finite output is owed.
-    const Signal ordinary[] = {{"silence", 0.0f, 0},
-                               {"the smallest denormal", denormal, 0},
-                               {"a square wave of the smallest denormal", denormal, 16},
-                               {"a square wave of denormals of 1e-39", 1e-39f, 3},
-                               {"a full-scale square wave", 1.0f, 16},
-                               {"full scale alternating every frame", 1.0f, 1},
-                               {"full-scale DC", 1.0f, 0},
-                               {"silence after full scale", 0.0f, 0}};
-    // Input no host should pass on, but that a broken plug-in before this one gives: only
-    // surviving it and the state afterwards are judged.
-    const Signal broken[] = {
-        {"a NaN square wave", std::numeric_limits<float>::quiet_NaN(), 16},
-        {"an infinite square wave", std::numeric_limits<float>::infinity(), 16},
-        {"infinite DC", -std::numeric_limits<float>::infinity(), 0}};
-    auto run = [&](const Signal& signal, bool finite) {
+    auto run = [&](const OddSignal& signal, bool finite) {
         buffers.fillInputs([&](int channel, VstInt32 frame) {
-            const bool low = signal.halfPeriod && (frame / signal.halfPeriod) % 2;
-            return (low ? -signal.level : signal.level) * (channel % 2 ? -1.0f : 1.0f);
+            return signal.at(channel, static_cast<int>(frame));
         });
         const int blocks = context.quick ? 5 : 20;
         for (int block = 0; block < blocks; ++block)
@@ -291,9 +270,9 @@ void checkOddInput(const ValidateContext& context) {
                         std::string("44100 Hz, blocks of 256, ") + signal.name + " in", context,
                         finite);
     };
-    for (const Signal& signal : ordinary) run(signal, true);
+    for (const OddSignal& signal : ordinarySignals()) run(signal, true);
     if (context.strict)
-        for (const Signal& signal : broken) run(signal, false);
+        for (const OddSignal& signal : brokenSignals()) run(signal, false);
     stopProcessing(*host);
     if (context.strict) expectStateFinite(*host);
 }
