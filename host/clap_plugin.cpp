@@ -364,20 +364,7 @@ ParameterRange ClapHostedPlugin::parameterRange(int index) {
 }
 
 void ClapHostedPlugin::setParameter(int index, float value) {
-    const clap_param_info& info = parameters.at(static_cast<size_t>(index));
-    clap_event_param_value change = {};
-    change.header.size = sizeof change;
-    change.header.space_id = CLAP_CORE_EVENT_SPACE_ID;
-    change.header.type = CLAP_EVENT_PARAM_VALUE;
-    change.param_id = info.id;
-    change.cookie = info.cookie;
-    change.note_id = -1;
-    change.port_index = change.channel = change.key = -1;
-    change.value = value;
-    {
-        std::lock_guard<std::mutex> lock(changesLock);
-        changes.push_back(change);
-    }
+    automate(index, value);
     // Before activation the plug-in takes it at once, through flush.
     if (!activated) flushChanges(false);
 }

@@ -114,16 +114,7 @@ void checkOddRates(const ValidateContext& context) {
     // buffers.
     processBoth(*host, buffers, 512, "right after effOpen, before any effMainsChanged", context,
                 false);
-    const float rates[] = {0.0f,
-                           -44100.0f,
-                           1.0f,
-                           100.0f,
-                           1e6f,
-                           1e9f,
-                           std::numeric_limits<float>::max(),
-                           std::numeric_limits<float>::infinity(),
-                           std::numeric_limits<float>::quiet_NaN(),
-                           std::numeric_limits<float>::denorm_min()};
+    const std::vector<float>& rates = oddRates();
     for (float rate : rates) {
         startProcessing(*host, rate, 64);
         processBoth(*host, buffers, 64, hertz(rate) + ", blocks of 64", context, false);

@@ -202,16 +202,7 @@ void checkHostedRatesAndBlocks(const ValidateContext& context) {
 }
 
 void checkHostedOddRates(const ValidateContext& context) {
-    const float rates[] = {0.0f,
-                           -44100.0f,
-                           1.0f,
-                           100.0f,
-                           1e6f,
-                           1e9f,
-                           std::numeric_limits<float>::max(),
-                           std::numeric_limits<float>::infinity(),
-                           std::numeric_limits<float>::quiet_NaN(),
-                           std::numeric_limits<float>::denorm_min()};
+    const std::vector<float>& rates = oddRates();
     const InterfaceCalls& calls = callsOf(context.pluginInterface);
     std::mt19937 random(context.seed);
     // Refusing such a rate is right; what is judged is that the plug-in survives it, and

@@ -23,3 +23,17 @@ const std::vector<OddSignal>& brokenSignals() {
         {"infinite DC", -std::numeric_limits<float>::infinity(), 0}};
     return signals;
 }
+
+const std::vector<float>& oddRates() {
+    static const std::vector<float> rates = {0.0f,
+                                             -44100.0f,
+                                             1.0f,
+                                             100.0f,
+                                             1e6f,
+                                             1e9f,
+                                             std::numeric_limits<float>::max(),
+                                             std::numeric_limits<float>::infinity(),
+                                             std::numeric_limits<float>::quiet_NaN(),
+                                             std::numeric_limits<float>::denorm_min()};
+    return rates;
+}

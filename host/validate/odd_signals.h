@@ -1,6 +1,8 @@
-// The input of the odd-input checks, one table for every interface: signals a host passes
-// on from a file or an instrument (finite output is owed), and signals no host should pass
-// on but that a broken plug-in before this one gives (only surviving them is judged).
+// The odd values of the checks, one table each for every interface. The input of the
+// odd-input checks: signals a host passes on from a file or an instrument (finite output is
+// owed), and signals no host should pass on but that a broken plug-in before this one gives
+// (only surviving them is judged). The sample rates of the odd-rates checks, which no host
+// sets.
 #pragma once
 
 #include <vector>
@@ -20,3 +22,4 @@ struct OddSignal {
 
 const std::vector<OddSignal>& ordinarySignals();
 const std::vector<OddSignal>& brokenSignals();
+const std::vector<float>& oddRates();
